@@ -1,0 +1,44 @@
+#pragma once
+// What a fallible operation gives back: a value, or a short text that says what went wrong.
+
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace bloc {
+
+struct Error {
+  std::string message;
+};
+
+template <class T>
+class [[nodiscard]] Result {
+ public:
+  Result(T value) : state_(std::move(value)) {}
+  Result(Error error) : state_(std::move(error)) {}
+
+  bool ok() const { return state_.index() == 0; }
+  explicit operator bool() const { return ok(); }
+
+  T& value() & { return std::get<0>(state_); }
+  const T& value() const& { return std::get<0>(state_); }
+  T&& value() && { return std::get<0>(std::move(state_)); }
+  T* operator->() { return &value(); }
+  const T* operator->() const { return &value(); }
+  T& operator*() & { return value(); }
+  const T& operator*() const& { return value(); }
+
+  const std::string& error() const { return std::get<1>(state_).message; }
+
+ private:
+  std::variant<T, Error> state_;
+};
+
+// For operations that have nothing to give back but may fail.
+struct Done {};
+using Status = Result<Done>;
+
+inline Status success() { return Done{}; }
+inline Error failure(std::string message) { return Error{std::move(message)}; }
+
+}  // namespace bloc
