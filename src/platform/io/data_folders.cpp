@@ -1,0 +1,107 @@
+#include "platform/io/data_folders.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <mutex>
+#include <system_error>
+
+#include "platform/core/log.h"
+#include "platform/io/app_info.h"
+
+namespace bloc {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Chosen {
+  std::mutex mutex;
+  std::optional<fs::path> persistent;
+  std::optional<std::string> shipped;
+};
+
+Chosen& chosen() {
+  static Chosen c;
+  return c;
+}
+
+std::optional<std::string> environment(const char* name) {
+  const char* value = std::getenv(name);
+  if (!value || !*value) return std::nullopt;
+  return std::string(value);
+}
+
+// SDL hands back folders with a trailing separator; ours compare equal without one.
+fs::path tidy(const fs::path& folder) {
+  fs::path p = folder.lexically_normal();
+  if (!p.has_filename() && p.has_relative_path()) p = p.parent_path();
+  return p;
+}
+
+fs::path platformDefault() {
+  const std::string publisher(AppInfo::publisher());
+  const std::string product(AppInfo::productName());
+  if (char* path = SDL_GetPrefPath(publisher.c_str(), product.c_str())) {
+    fs::path folder(path);
+    SDL_free(path);
+    return folder;
+  }
+  fs::path fallback = fs::temp_directory_path() / product;
+  Log::error(std::string("No per-user data folder (") + SDL_GetError() + "); using " + fallback.string());
+  return fallback;
+}
+
+}  // namespace
+
+fs::path DataFolders::choosePersistent(std::optional<fs::path> flag) {
+  fs::path folder;
+  if (flag) {
+    folder = *flag;
+  } else if (auto env = environment("BLOC_DATA_DIR")) {
+    folder = *env;
+  } else {
+    folder = platformDefault();
+  }
+  folder = tidy(folder);
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) Log::error("Cannot create data folder " + folder.string() + ": " + ec.message());
+  return folder;
+}
+
+std::string DataFolders::chooseShipped() {
+  if (auto env = environment("BLOC_SHIPPED_DIR")) return *env;
+  fs::path base;
+  if (char* path = SDL_GetBasePath()) {
+    base = path;
+    SDL_free(path);
+  } else {
+    std::error_code ec;
+    base = fs::current_path(ec);
+    Log::error(std::string("Cannot find the game's own folder (") + SDL_GetError() +
+               "); looking for shipped data under " + base.string());
+  }
+  return tidy(base / "assets" / "shipped").string();
+}
+
+void DataFolders::configure(fs::path persistent, std::string shipped) {
+  std::lock_guard lock(chosen().mutex);
+  chosen().persistent = std::move(persistent);
+  chosen().shipped = std::move(shipped);
+}
+
+const fs::path& DataFolders::persistent() {
+  std::lock_guard lock(chosen().mutex);
+  auto& c = chosen();
+  if (!c.persistent) c.persistent = choosePersistent(std::nullopt);
+  return *c.persistent;
+}
+
+const std::string& DataFolders::shipped() {
+  std::lock_guard lock(chosen().mutex);
+  auto& c = chosen();
+  if (!c.shipped) c.shipped = chooseShipped();
+  return *c.shipped;
+}
+
+}  // namespace bloc
