@@ -1,0 +1,31 @@
+#include "app/startup.h"
+
+#include "level/global_values.h"
+#include "platform/core/log.h"
+#include "platform/io/data_folders.h"
+#include "platform/io/preference_store.h"
+#include "platform/io/prefs.h"
+#include "platform/io/resources.h"
+#include "platform/io/settings.h"
+
+namespace bloc {
+
+void startPlatformServices(const StartupOptions& options) {
+  DataFolders::configure(DataFolders::choosePersistent(options.dataDir), DataFolders::chooseShipped());
+  const std::filesystem::path assets = std::filesystem::path(DataFolders::shipped()).parent_path();
+  Log::info("Persistent data: " + DataFolders::persistent().string());
+
+  Prefs::use(PreferenceStore::open(DataFolders::persistent() / "prefs.db"));
+  Resources::setRoot(assets / "resources");
+
+  if (Status loaded = Settings::load(assets / "settings.json", DataFolders::persistent() / "settings.json");
+      !loaded) {
+    Log::error("Product settings not loaded: " + loaded.error() + "; built-in values are used");
+  }
+  GlobalValues::bannerID1 = Settings::text("adUnits.banner1", GlobalValues::bannerID1);
+  GlobalValues::bannerID2 = Settings::text("adUnits.banner2", GlobalValues::bannerID2);
+  GlobalValues::interstitialID = Settings::text("adUnits.interstitial", GlobalValues::interstitialID);
+  GlobalValues::videoID = Settings::text("adUnits.video", GlobalValues::videoID);
+}
+
+}  // namespace bloc

@@ -1,0 +1,9 @@
+#include "scenes/scenes.h"
+
+#include "platform/core/engine.h"
+
+namespace bloc {
+
+void registerScenes(Engine& engine) { engine.registerScene("Home", buildHomeScene); }
+
+}  // namespace bloc
