@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "level/global_values.h"
+
+#include <gtest/gtest.h>
 
 namespace bloc {
 namespace {
@@ -41,9 +41,8 @@ TEST_F(TileArithmetic, RowsOfTwoWithPromotionTiles) {
       {false, 50, 8, 7, 57, 29},  // the shipped catalogue: the last row holds one tile
       {true, 1, 8, 0, 1, 1},      // one category
       {false, 8, 8, 1, 9, 5},     // the first promotion tile comes after eight entries
-      {false, 7, 8, 0, 7, 4},
-      {false, 0, 8, 0, 0, 0},
-      {false, 10, 0, 0, 10, 5},   // no spacing means no promotion tiles, not a division by zero
+      {false, 7, 8, 0, 7, 4},    {false, 0, 8, 0, 0, 0},
+      {false, 10, 0, 0, 10, 5},  // no spacing means no promotion tiles, not a division by zero
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.entries << " entries, offset " << c.adsOffset);

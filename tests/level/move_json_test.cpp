@@ -1,15 +1,15 @@
+#include "level/move_json.h"
+
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "level/global_values.h"
-#include "level/move_json.h"
 #include "platform/core/engine.h"
 #include "platform/io/data_folders.h"
 #include "platform/io/preference_store.h"
@@ -55,8 +55,8 @@ class Installation : public ::testing::Test {
     return persistent / "Json Files" / std::to_string(c) / (std::to_string(m) + ".json");
   }
   static std::string shippedText(int c, int m) {
-    return "{\"level\":\"" + std::to_string(c) + "-" + std::to_string(m) + "\"," +
-           "\"padding\":\"" + std::string(2000, 'x') + "\"}";
+    return "{\"level\":\"" + std::to_string(c) + "-" + std::to_string(m) + "\"," + "\"padding\":\"" +
+           std::string(2000, 'x') + "\"}";
   }
   // A start of the app: the store is opened afresh, as a new process would.
   void start(const char* version) {

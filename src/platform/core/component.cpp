@@ -87,7 +87,8 @@ void Component::stopAllRoutines() {
 void Component::invoke(std::string_view method, float delaySeconds) {
   if (destroyed() || !object_->isLive()) return;
   if (!hasMethod(method)) {
-    Log::error("\"" + std::string(method) + "\" cannot be invoked: it is not a method called by name", object_);
+    Log::error("\"" + std::string(method) + "\" cannot be invoked: it is not a method called by name",
+               object_);
     return;
   }
   engine().scheduler().invoke(*this, std::string(method), delaySeconds);

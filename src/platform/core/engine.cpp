@@ -92,23 +92,22 @@ SceneObject& Engine::instantiate(const SceneObject& original, SceneObject* paren
     SceneObject* to;
   };
   std::vector<Pair> pairs;
-  std::function<std::unique_ptr<SceneObject>(const SceneObject&)> copyTree =
-      [&](const SceneObject& from) {
-        auto to = std::unique_ptr<SceneObject>(new SceneObject(from.name_, this));
-        to->tag = from.tag;
-        to->layer = from.layer;
-        to->activeSelf_ = from.activeSelf_;
-        to->transform_.setLocal(from.transform_.localPosition(), from.transform_.localRotation(),
-                                from.transform_.localScale());
-        clone.map(&from, to.get());
-        pairs.push_back({&from, to.get()});
-        for (const auto& child : from.children_) {
-          auto copied = copyTree(*child);
-          copied->parent_ = to.get();
-          to->children_.push_back(std::move(copied));
-        }
-        return to;
-      };
+  std::function<std::unique_ptr<SceneObject>(const SceneObject&)> copyTree = [&](const SceneObject& from) {
+    auto to = std::unique_ptr<SceneObject>(new SceneObject(from.name_, this));
+    to->tag = from.tag;
+    to->layer = from.layer;
+    to->activeSelf_ = from.activeSelf_;
+    to->transform_.setLocal(from.transform_.localPosition(), from.transform_.localRotation(),
+                            from.transform_.localScale());
+    clone.map(&from, to.get());
+    pairs.push_back({&from, to.get()});
+    for (const auto& child : from.children_) {
+      auto copied = copyTree(*child);
+      copied->parent_ = to.get();
+      to->children_.push_back(std::move(copied));
+    }
+    return to;
+  };
   std::unique_ptr<SceneObject> root = copyTree(original);
 
   for (const Pair& pair : pairs) {
@@ -253,8 +252,8 @@ void Engine::compactLive() {
 bool Engine::sendMessage(std::string_view objectName, std::string_view method, const std::any& arg) {
   SceneObject* target = find(objectName);
   if (!target) {
-    Log::error("No live object \"" + std::string(objectName) + "\" for the message \"" +
-               std::string(method) + "\"");
+    Log::error("No live object \"" + std::string(objectName) + "\" for the message \"" + std::string(method) +
+               "\"");
     return false;
   }
   return target->sendMessage(method, arg);

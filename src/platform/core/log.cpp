@@ -34,8 +34,7 @@ void Log::add(LogLevel level, std::string_view text, const SceneObject* context)
     auto& s = state();
     if (s.echo) {
       std::fprintf(stderr, "%s %s%s%s\n", level == LogLevel::Error ? "[error]" : "[info] ",
-                   entry.text.c_str(), entry.context.empty() ? "" : "  @",
-                   entry.context.c_str());
+                   entry.text.c_str(), entry.context.empty() ? "" : "  @", entry.context.c_str());
     }
     s.entries.push_back(entry);
     if (s.entries.size() > capacity()) s.entries.pop_front();

@@ -30,9 +30,7 @@ class Routine {
     Wait wait;
     std::exception_ptr failure;
 
-    Routine get_return_object() {
-      return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
-    }
+    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
@@ -77,9 +75,7 @@ struct WaitAwaiter {
 
 }  // namespace detail
 
-inline detail::WaitAwaiter waitSeconds(double seconds) {
-  return {Wait{Wait::Kind::Seconds, seconds, {}}};
-}
+inline detail::WaitAwaiter waitSeconds(double seconds) { return {Wait{Wait::Kind::Seconds, seconds, {}}}; }
 inline detail::WaitAwaiter nextFrame() { return {Wait{Wait::Kind::NextFrame, 0, {}}}; }
 // Resumes after the frame was drawn: the place to read the finished picture.
 inline detail::WaitAwaiter endOfFrame() { return {Wait{Wait::Kind::EndOfFrame, 0, {}}}; }

@@ -94,9 +94,8 @@ void Scheduler::resumeEndOfFrame() {
 }
 
 void Scheduler::removeEnded() {
-  std::erase_if(running_, [](const std::unique_ptr<Running>& r) {
-    return !r->busy && (r->stopped || !r->owner);
-  });
+  std::erase_if(running_,
+                [](const std::unique_ptr<Running>& r) { return !r->busy && (r->stopped || !r->owner); });
 }
 
 void Scheduler::stop(const Component& owner, RoutineId id) {
@@ -114,9 +113,8 @@ void Scheduler::stopAll(const Component& owner) {
 }
 
 std::size_t Scheduler::runningCount() const {
-  return static_cast<std::size_t>(std::count_if(running_.begin(), running_.end(), [](const auto& r) {
-    return !r->stopped && r->owner;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(running_.begin(), running_.end(), [](const auto& r) { return !r->stopped && r->owner; }));
 }
 
 void Scheduler::invoke(Component& owner, std::string method, double delaySeconds) {

@@ -1,7 +1,6 @@
 #include "platform/core/transform.h"
 
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/scene_object.h"
@@ -77,8 +76,8 @@ void Transform::setLocal(glm::vec3 position, glm::quat rotation, glm::vec3 scale
 
 const glm::mat4& Transform::localToWorld() const {
   if (stale_) {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
     const Transform* parent = parentTransform();
     world_ = parent ? parent->localToWorld() * local : local;
     stale_ = false;

@@ -1,9 +1,9 @@
 #include "platform/core/tween.h"
 
+#include <tweeny/easing.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <tweeny/easing.h>
 
 #include "platform/core/engine.h"
 #include "platform/core/time_reached.h"
@@ -13,11 +13,16 @@ namespace bloc {
 float easeFraction(Ease ease, float t) {
   using e = tweeny::easing;
   switch (ease) {
-    case Ease::linear: return e::linear.run(t, 0.0f, 1.0f);
-    case Ease::easeOutBack: return e::backOut.run(t, 0.0f, 1.0f);
-    case Ease::easeInBack: return e::backIn.run(t, 0.0f, 1.0f);
-    case Ease::easeOutElastic: return e::elasticOut.run(t, 0.0f, 1.0f);
-    case Ease::easeOutExpo: return e::exponentialOut.run(t, 0.0f, 1.0f);
+    case Ease::linear:
+      return e::linear.run(t, 0.0f, 1.0f);
+    case Ease::easeOutBack:
+      return e::backOut.run(t, 0.0f, 1.0f);
+    case Ease::easeInBack:
+      return e::backIn.run(t, 0.0f, 1.0f);
+    case Ease::easeOutElastic:
+      return e::elasticOut.run(t, 0.0f, 1.0f);
+    case Ease::easeOutExpo:
+      return e::exponentialOut.run(t, 0.0f, 1.0f);
   }
   return t;
 }
@@ -55,10 +60,14 @@ struct Tweens::Active {
   glm::vec3 current() const {
     const Transform& t = object->transform();
     switch (kind) {
-      case Kind::Move: return options.islocal ? t.localPosition() : t.position();
-      case Kind::Scale: return t.localScale();
-      case Kind::Rotate: return options.islocal ? t.localEulerAngles() : t.eulerAngles();
-      case Kind::Value: return from;
+      case Kind::Move:
+        return options.islocal ? t.localPosition() : t.position();
+      case Kind::Scale:
+        return t.localScale();
+      case Kind::Rotate:
+        return options.islocal ? t.localEulerAngles() : t.eulerAngles();
+      case Kind::Value:
+        return from;
     }
     return {};
   }
@@ -69,10 +78,11 @@ struct Tweens::Active {
       case Kind::Move:
         options.islocal ? t.setLocalPosition(value) : t.setPosition(value);
         break;
-      case Kind::Scale: t.setLocalScale(value); break;
+      case Kind::Scale:
+        t.setLocalScale(value);
+        break;
       case Kind::Rotate:
-        options.islocal ? t.setLocalEulerAngles(last ? end : value)
-                        : t.setEulerAngles(last ? end : value);
+        options.islocal ? t.setLocalEulerAngles(last ? end : value) : t.setEulerAngles(last ? end : value);
         break;
       case Kind::Value: {
         SceneObject* target = options.onupdatetarget ? options.onupdatetarget.get() : object.get();
@@ -97,11 +107,13 @@ void Tweens::add(std::unique_ptr<Active> tween) {
 }
 
 void Tweens::moveTo(SceneObject& object, glm::vec3 position, TweenOptions options) {
-  add(std::unique_ptr<Active>(new Active{Kind::Move, &object, &object, std::move(options), {}, position, position}));
+  add(std::unique_ptr<Active>(
+      new Active{Kind::Move, &object, &object, std::move(options), {}, position, position}));
 }
 
 void Tweens::scaleTo(SceneObject& object, glm::vec3 scale, TweenOptions options) {
-  add(std::unique_ptr<Active>(new Active{Kind::Scale, &object, &object, std::move(options), {}, scale, scale}));
+  add(std::unique_ptr<Active>(
+      new Active{Kind::Scale, &object, &object, std::move(options), {}, scale, scale}));
 }
 
 void Tweens::rotateTo(SceneObject& object, glm::vec3 eulerDegrees, TweenOptions options) {
@@ -110,8 +122,8 @@ void Tweens::rotateTo(SceneObject& object, glm::vec3 eulerDegrees, TweenOptions 
 }
 
 void Tweens::valueTo(SceneObject& object, float from, float to, TweenOptions options) {
-  add(std::unique_ptr<Active>(new Active{Kind::Value, &object, &object, std::move(options),
-                                         glm::vec3(from), glm::vec3(to), glm::vec3(to)}));
+  add(std::unique_ptr<Active>(new Active{Kind::Value, &object, &object, std::move(options), glm::vec3(from),
+                                         glm::vec3(to), glm::vec3(to)}));
 }
 
 void Tweens::stop(const SceneObject& object) {
@@ -127,9 +139,8 @@ std::size_t Tweens::count(const SceneObject& object) const {
 }
 
 std::size_t Tweens::count() const {
-  return static_cast<std::size_t>(std::count_if(active_.begin(), active_.end(), [](const auto& t) {
-    return !t->finished && t->object;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(active_.begin(), active_.end(), [](const auto& t) { return !t->finished && t->object; }));
 }
 
 void Tweens::advance(float deltaSeconds) {
@@ -152,8 +163,7 @@ void Tweens::advance(float deltaSeconds) {
     if (!last) continue;
     t.finished = true;
     if (!t.options.oncomplete.empty()) {
-      SceneObject* target =
-          t.options.oncompletetarget ? t.options.oncompletetarget.get() : t.object.get();
+      SceneObject* target = t.options.oncompletetarget ? t.options.oncompletetarget.get() : t.object.get();
       if (target) target->sendMessage(t.options.oncomplete, t.options.oncompleteparams);
     }
   }

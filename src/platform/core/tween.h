@@ -6,11 +6,10 @@
 
 #include <any>
 #include <cstddef>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "platform/core/ref.h"
 

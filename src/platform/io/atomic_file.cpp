@@ -1,12 +1,12 @@
 #include "platform/io/atomic_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace bloc {
 namespace {
@@ -20,8 +20,8 @@ std::string describe(const std::filesystem::path& file, const char* what) {
 Status writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
   static std::atomic<unsigned> counter{0};
   const std::filesystem::path temporary =
-      file.parent_path() / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) +
-                            "-" + std::to_string(counter++));
+      file.parent_path() / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                            std::to_string(counter++));
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return failure(describe(temporary, "Cannot create"));
 
@@ -59,8 +59,8 @@ Status writeFileAtomically(const std::filesystem::path& file, std::span<const st
 }
 
 Status writeFileAtomically(const std::filesystem::path& file, std::string_view text) {
-  return writeFileAtomically(
-      file, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  return writeFileAtomically(file,
+                             std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 }  // namespace bloc

@@ -1,6 +1,7 @@
+#include "platform/core/engine.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "support/recorder.h"
 
@@ -22,8 +23,7 @@ TEST(Engine, StepsRunInOrderAndStartBeforeTheFirstUpdate) {
 
   journal.clear();
   engine.frame(0.02);
-  EXPECT_EQ(journal, (Journal{"a.start", "b.start", "a.update", "b.update", "a.lateUpdate",
-                              "b.lateUpdate"}));
+  EXPECT_EQ(journal, (Journal{"a.start", "b.start", "a.update", "b.update", "a.lateUpdate", "b.lateUpdate"}));
 }
 
 TEST(Engine, SceneBuildersSetFieldsBeforeAwake) {
@@ -68,8 +68,8 @@ TEST(Engine, InactiveObjectsAndDisabledComponentsDoNotRun) {
   parent.setActive(false);
   engine.frame(0.02);
   EXPECT_EQ(rec.updates, 1);
-  EXPECT_EQ(journal, (Journal{"awake", "onEnable", "start", "update", "lateUpdate", "onDisable",
-                              "onEnable", "onDisable"}));
+  EXPECT_EQ(journal, (Journal{"awake", "onEnable", "start", "update", "lateUpdate", "onDisable", "onEnable",
+                              "onDisable"}));
 }
 
 TEST(Engine, DestroyWaitsForTheEndOfTheFrameAndDestroyNowDoesNot) {

@@ -96,8 +96,8 @@ TEST(Scenes, LoadingReplacesTheSceneAndKeepsSurvivors) {
   EXPECT_EQ(engine.find("a-thing"), nullptr);
   EXPECT_NE(engine.find("b-thing"), nullptr);
   EXPECT_NE(engine.find("Music"), nullptr);
-  EXPECT_EQ(journal, (std::vector<std::string>{"a.update", "music.update", "a.lateUpdate",
-                                               "music.lateUpdate", "a.onDisable", "a.onDestroy"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"a.update", "music.update", "a.lateUpdate", "music.lateUpdate",
+                                               "a.onDisable", "a.onDestroy"}));
 }
 
 TEST(Scenes, UnknownScenesAreRefusedAndRemembered) {

@@ -42,9 +42,8 @@ struct Sequencer : Component {
   }
 
   const MethodTable& methods() const override {
-    static const MethodTable table = MethodTable::of<Sequencer>()
-                                         .add("countdown", &Sequencer::countdown)
-                                         .add("poke", &Sequencer::poke);
+    static const MethodTable table =
+        MethodTable::of<Sequencer>().add("countdown", &Sequencer::countdown).add("poke", &Sequencer::poke);
     return table;
   }
   void poke() { mark("poke"); }
@@ -138,9 +137,9 @@ TEST_F(Timing, AScaleTweenEndsExactlyOnItsValueWithOneCallback) {
   SceneObject& panel = engine.createObject("panel");
   auto& rec = panel.addComponent<Recorder>();
   panel.transform().setLocalScale(glm::vec3(0.5f));
-  engine.tweens().scaleTo(panel, glm::vec3(1.0f),
-                          {.time = 0.35f, .ease = Ease::easeOutBack, .oncomplete = "count",
-                           .oncompleteparams = 9});
+  engine.tweens().scaleTo(
+      panel, glm::vec3(1.0f),
+      {.time = 0.35f, .ease = Ease::easeOutBack, .oncomplete = "count", .oncompleteparams = 9});
   bool overshot = false;
   for (int i = 0; i < 17; ++i) {
     engine.frame(0.02);
@@ -160,7 +159,8 @@ TEST_F(Timing, TweensMoveRotateDelayAndAnimateValues) {
   parent.transform().setPosition({10, 0, 0});
   SceneObject& o = parent.createChild("o");
   auto& rec = o.addComponent<Recorder>();
-  engine.tweens().moveTo(o, {1, 2, 3}, {.time = 0.3f, .delay = 0.1f, .ease = Ease::easeOutElastic, .islocal = true});
+  engine.tweens().moveTo(o, {1, 2, 3},
+                         {.time = 0.3f, .delay = 0.1f, .ease = Ease::easeOutElastic, .islocal = true});
   engine.tweens().rotateTo(o, {0, 350, 0}, {.time = 0.2f, .ease = Ease::linear});
   engine.advance(0.1);
   EXPECT_EQ(o.transform().localPosition(), glm::vec3(0)) << "still in its delay";

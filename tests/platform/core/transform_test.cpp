@@ -39,11 +39,8 @@ TEST(EulerAngles, RoundTripIntoZeroTo360) {
     glm::vec3 in;
     glm::vec3 out;
   } cases[] = {
-      {{10, 20, 30}, {10, 20, 30}},
-      {{-10, -20, -30}, {350, 340, 330}},
-      {{0, 370, 0}, {0, 10, 0}},
-      {{45, 200, 300}, {45, 200, 300}},
-      {{90, 30, 0}, {90, 30, 0}},  // straight down: z folds into y
+      {{10, 20, 30}, {10, 20, 30}},     {{-10, -20, -30}, {350, 340, 330}}, {{0, 370, 0}, {0, 10, 0}},
+      {{45, 200, 300}, {45, 200, 300}}, {{90, 30, 0}, {90, 30, 0}},  // straight down: z folds into y
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.in.x << "," << c.in.y << "," << c.in.z);
