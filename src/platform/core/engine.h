@@ -164,7 +164,7 @@ class Engine {
   Stage renderStage_;
 
   Scheduler scheduler_{*this};
-  Tweens tweens_{*this};
+  Tweens tweens_;
 };
 
 // Frame time for game code, like a clock on the wall of the current engine.

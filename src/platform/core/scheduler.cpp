@@ -141,9 +141,10 @@ void Scheduler::runDueCalls() {
     if (!d.cancelled && d.owner && timeReached(now, d.due)) due.emplace_back(d.due, d.order);
   }
   std::sort(due.begin(), due.end());
-  for (const auto& [when, order] : due) {
+  for (const auto& entry : due) {
     // An earlier call of this pass may have cancelled this one or destroyed its owner; calls
     // added during the pass wait for the next frame.
+    const std::uint64_t order = entry.second;
     auto it = std::find_if(deferred_.begin(), deferred_.end(),
                            [order](const Deferred& d) { return d.order == order; });
     if (it == deferred_.end() || it->cancelled || !it->owner) continue;

@@ -93,7 +93,7 @@ struct Tweens::Active {
   }
 };
 
-Tweens::Tweens(Engine& engine) : engine_(engine) {}
+Tweens::Tweens() = default;
 
 Tweens::~Tweens() = default;
 

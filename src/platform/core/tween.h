@@ -15,7 +15,6 @@
 
 namespace bloc {
 
-class Engine;
 class SceneObject;
 
 enum class Ease { linear, easeOutBack, easeInBack, easeOutElastic, easeOutExpo };
@@ -42,7 +41,7 @@ struct TweenOptions {
 
 class Tweens {
  public:
-  explicit Tweens(Engine& engine);
+  Tweens();
   ~Tweens();
   Tweens(const Tweens&) = delete;
   Tweens& operator=(const Tweens&) = delete;
@@ -64,7 +63,6 @@ class Tweens {
   struct Active;
   void add(std::unique_ptr<Active> tween);
 
-  Engine& engine_;
   std::vector<std::unique_ptr<Active>> active_;
 };
 

@@ -1,0 +1,103 @@
+#include "level/level_check.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "level/triple.h"
+
+namespace bloc {
+namespace {
+
+// Enough of a bad value to find it in the file without flooding the log.
+std::string excerpt(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  std::string out = " (\"";
+  out += text.substr(0, kShown);
+  out += text.size() > kShown ? "...\")" : "\")";
+  return out;
+}
+
+std::string missing(std::string_view key) { return quotedKey(key) + " is missing or empty"; }
+
+using NamedTriple = std::pair<const std::string*, std::string_view>;
+
+Status checkTriple(const std::string& text, std::string_view key) {
+  if (text.empty()) return failure(missing(key));
+  if (!isTriple(text)) return failure(quotedKey(key) + " does not hold three numbers" + excerpt(text));
+  return success();
+}
+
+Status checkBoundaries(const std::string& text) {
+  if (text.empty()) return failure(missing("boundaries"));
+  if (parseBoundaries(text)) return success();
+  std::size_t points = 1 + std::count(text.begin(), text.end(), '|');
+  if (points != 4) {
+    return failure(quotedKey("boundaries") + " holds " + std::to_string(points) +
+                   (points == 1 ? " point" : " points") + ", not 4" + excerpt(text));
+  }
+  return failure(quotedKey("boundaries") + " has a point that is not three numbers" + excerpt(text));
+}
+
+Status checkPalette(const std::vector<std::string>& palette) {
+  if (palette.empty()) return failure(quotedKey("col") + " holds no palette colours");
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    if (!parseColour(palette[i])) {
+      return failure("palette colour " + std::to_string(i) + " is not r,g,b from 0 to 1" +
+                     excerpt(palette[i]));
+    }
+  }
+  return success();
+}
+
+Status checkPart(const Child& part, std::size_t paletteSize, const LevelCheck& check) {
+  for (auto [text, key] : {NamedTriple{&part.pos, "pos"}, {&part.rot, "rot"}, {&part.sca, "sca"}}) {
+    if (Status s = checkTriple(*text, key); !s) return s;
+  }
+  if (part.col < 0) return failure(quotedKey("col") + " " + std::to_string(part.col) + " is negative");
+  if (static_cast<std::size_t>(part.col) >= paletteSize) {
+    return failure(quotedKey("col") + " " + std::to_string(part.col) + " is past the palette (" +
+                   std::to_string(paletteSize) + (paletteSize == 1 ? " colour)" : " colours)"));
+  }
+  if (check.meshExists ? !check.meshExists(part.mesh) : part.mesh < 0) {
+    return failure(quotedKey("mesh") + " " + std::to_string(part.mesh) + " names no mesh");
+  }
+  return success();
+}
+
+}  // namespace
+
+std::string quotedKey(std::string_view key) {
+  std::string out = "\"";
+  out += key;
+  out += '"';
+  return out;
+}
+
+std::string levelPlace(std::size_t group, std::size_t part) {
+  if (group == kNoIndex) return {};
+  std::string out = "group " + std::to_string(group);
+  if (part != kNoIndex) out += " part " + std::to_string(part);
+  return out + ": ";
+}
+
+Status checkLevel(const Model& model, const LevelCheck& check) {
+  if (Status s = checkBoundaries(model.boundaries); !s) return s;
+  for (auto [text, key] : {NamedTriple{&model.pos, "pos"}, {&model.rot, "rot"}, {&model.sca, "sca"}}) {
+    if (Status s = checkTriple(*text, key); !s) return s;
+  }
+  if (Status s = checkPalette(model.col); !s) return s;
+  if (model.parent.empty()) return failure(quotedKey("parent") + " holds no groups");
+  for (std::size_t g = 0; g < model.parent.size(); ++g) {
+    const Parent& group = model.parent[g];
+    if (Status s = checkTriple(group.pos, "pos"); !s) return failure(levelPlace(g) + s.error());
+    if (group.child.empty()) return failure(levelPlace(g) + quotedKey("child") + " holds no parts");
+    for (std::size_t p = 0; p < group.child.size(); ++p) {
+      if (Status s = checkPart(group.child[p], model.col.size(), check); !s) {
+        return failure(levelPlace(g, p) + s.error());
+      }
+    }
+  }
+  return success();
+}
+
+}  // namespace bloc

@@ -1,0 +1,243 @@
+#include "level/level_file.h"
+
+#include <simdjson.h>
+
+#include <cerrno>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "level/level_check.h"
+#include "platform/io/atomic_file.h"
+
+namespace bloc {
+namespace {
+
+namespace dom = simdjson::dom;
+
+// A level is read at every play-scene start; keeping one parser per thread keeps its buffers.
+dom::parser& sharedParser() {
+  thread_local dom::parser parser;
+  return parser;
+}
+
+// Fills a Model from the parsed document, refusing values of the wrong type. Counts are left
+// to checkLevel, which sees the whole model.
+class LevelReader {
+ public:
+  bool readModel(dom::element root, Model& model) {
+    dom::object fields;
+    if (root.get_object().get(fields)) return fail("the level is not a JSON object");
+    for (auto [key, value] : fields) {
+      bool ok = true;
+      if (key == "boundaries")
+        ok = readText(value, key, model.boundaries);
+      else if (key == "pos")
+        ok = readText(value, key, model.pos);
+      else if (key == "rot")
+        ok = readText(value, key, model.rot);
+      else if (key == "sca")
+        ok = readText(value, key, model.sca);
+      else if (key == "col")
+        ok = readPalette(value, model.col);
+      else if (key == "parent")
+        ok = readGroups(value, model.parent);
+      if (!ok) return false;
+    }
+    return true;
+  }
+
+  const std::string& problem() const { return problem_; }
+
+ private:
+  bool fail(std::string text) {
+    problem_ = levelPlace(group_, part_) + text;
+    return false;
+  }
+
+  // An array's size saturates at 0xFFFFFF, so only a smaller one is taken at its word.
+  template <class T>
+  static void reserveFor(std::vector<T>& list, dom::array array) {
+    constexpr std::size_t kSaturated = 0xFFFFFF;
+    if (std::size_t n = array.size(); n < kSaturated) list.reserve(n);
+  }
+
+  bool readText(dom::element value, std::string_view key, std::string& out) {
+    std::string_view text;
+    if (value.get_string().get(text)) return fail(quotedKey(key) + " is not text");
+    out = std::string(text);
+    return true;
+  }
+
+  bool readInt32(dom::element value, std::string_view key, int32_t& out) {
+    int64_t n = 0;
+    if (simdjson::error_code e = value.get_int64().get(n)) {
+      if (e == simdjson::NUMBER_OUT_OF_RANGE) return fail(quotedKey(key) + " is outside the int32 range");
+      return fail(quotedKey(key) + " is not an integer");
+    }
+    if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) {
+      return fail(quotedKey(key) + " " + std::to_string(n) + " is outside the int32 range");
+    }
+    out = static_cast<int32_t>(n);
+    return true;
+  }
+
+  bool readPalette(dom::element value, std::vector<std::string>& palette) {
+    dom::array entries;
+    if (value.get_array().get(entries)) return fail(quotedKey("col") + " is not a list of palette colours");
+    palette.clear();
+    reserveFor(palette, entries);
+    for (dom::element entry : entries) {
+      std::string_view text;
+      if (entry.get_string().get(text)) {
+        return fail("palette colour " + std::to_string(palette.size()) + " is not text");
+      }
+      palette.emplace_back(text);
+    }
+    return true;
+  }
+
+  bool readGroups(dom::element value, std::vector<Parent>& groups) {
+    dom::array entries;
+    if (value.get_array().get(entries)) return fail(quotedKey("parent") + " is not a list of groups");
+    groups.clear();
+    reserveFor(groups, entries);
+    for (group_ = 0; dom::element entry : entries) {
+      dom::object fields;
+      if (entry.get_object().get(fields)) return fail("the group is not an object");
+      Parent& group = groups.emplace_back();
+      for (auto [key, field] : fields) {
+        bool ok = true;
+        if (key == "pos")
+          ok = readText(field, key, group.pos);
+        else if (key == "child")
+          ok = readParts(field, group.child);
+        if (!ok) return false;
+      }
+      ++group_;
+    }
+    group_ = kNoIndex;
+    return true;
+  }
+
+  bool readParts(dom::element value, std::vector<Child>& parts) {
+    dom::array entries;
+    if (value.get_array().get(entries)) return fail(quotedKey("child") + " is not a list of parts");
+    parts.clear();
+    reserveFor(parts, entries);
+    for (part_ = 0; dom::element entry : entries) {
+      dom::object fields;
+      if (entry.get_object().get(fields)) return fail("the part is not an object");
+      Child& part = parts.emplace_back();
+      for (auto [key, field] : fields) {
+        bool ok = true;
+        if (key == "pos")
+          ok = readText(field, key, part.pos);
+        else if (key == "rot")
+          ok = readText(field, key, part.rot);
+        else if (key == "sca")
+          ok = readText(field, key, part.sca);
+        else if (key == "col")
+          ok = readInt32(field, key, part.col);
+        else if (key == "mesh")
+          ok = readInt32(field, key, part.mesh);
+        if (!ok) return false;
+      }
+      ++part_;
+    }
+    part_ = kNoIndex;
+    return true;
+  }
+
+  std::size_t group_ = kNoIndex;
+  std::size_t part_ = kNoIndex;
+  std::string problem_;
+};
+
+Result<Model> readParsed(simdjson::simdjson_result<dom::element> parsed, std::string_view fileName,
+                         const LevelCheck& check) {
+  std::string name(fileName);
+  dom::element root;
+  if (simdjson::error_code e = parsed.get(root)) {
+    return failure(name + ": not valid JSON: " + simdjson::error_message(e));
+  }
+  Model model;
+  LevelReader reader;
+  if (!reader.readModel(root, model)) return failure(name + ": " + reader.problem());
+  if (Status s = checkLevel(model, check); !s) return failure(name + ": " + s.error());
+  return model;
+}
+
+}  // namespace
+
+Result<Model> parseLevel(std::string_view json, std::string_view fileName, const LevelCheck& check) {
+  return readParsed(sharedParser().parse(json.data(), json.size()), fileName, check);
+}
+
+Result<Model> readLevelFile(const std::filesystem::path& file, const LevelCheck& check) {
+  std::string name = file.generic_string();
+  std::error_code ec;
+  std::filesystem::file_status status = std::filesystem::status(file, ec);
+  if (!std::filesystem::exists(status)) return failure(name + ": the file does not exist");
+  if (!std::filesystem::is_regular_file(status)) return failure(name + ": not a regular file");
+  std::uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec) return failure(name + ": cannot read the file: " + ec.message());
+
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return failure(name + ": cannot open the file: " + std::generic_category().message(errno));
+  // Read straight into simdjson's padded buffer, so the text is not copied again to parse it.
+  simdjson::padded_string text(static_cast<std::size_t>(size));
+  if (text.data() == nullptr) return failure(name + ": the file is too large to read");
+  in.read(text.data(), static_cast<std::streamsize>(size));
+  if (static_cast<std::uintmax_t>(in.gcount()) != size) return failure(name + ": cannot read the whole file");
+  return readParsed(sharedParser().parse(text), name, check);
+}
+
+std::string writeLevel(const Model& model) {
+  using nlohmann::ordered_json;
+  ordered_json groups = ordered_json::array();
+  for (const Parent& group : model.parent) {
+    ordered_json parts = ordered_json::array();
+    for (const Child& part : group.child) {
+      ordered_json p;
+      p["pos"] = part.pos;
+      p["rot"] = part.rot;
+      p["sca"] = part.sca;
+      p["col"] = part.col;
+      p["mesh"] = part.mesh;
+      parts.push_back(std::move(p));
+    }
+    ordered_json g;
+    g["pos"] = group.pos;
+    g["child"] = std::move(parts);
+    groups.push_back(std::move(g));
+  }
+  ordered_json level;
+  level["boundaries"] = model.boundaries;
+  level["pos"] = model.pos;
+  level["rot"] = model.rot;
+  level["sca"] = model.sca;
+  level["col"] = ordered_json(model.col);
+  level["parent"] = std::move(groups);
+  // Replacing bad UTF-8 instead of throwing: a text field set by hand may hold any bytes.
+  return level.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+Status writeLevelFile(const Model& model, const std::filesystem::path& file) {
+  std::string name = file.generic_string();
+  if (Status s = checkLevel(model, {}); !s) return failure(name + ": not written: " + s.error());
+  std::error_code ec;
+  if (file.has_parent_path() && !std::filesystem::create_directories(file.parent_path(), ec) && ec) {
+    return failure(name + ": not written: cannot create the folder: " + ec.message());
+  }
+  if (Status s = writeFileAtomically(file, writeLevel(model)); !s)
+    return failure(name + ": not written: " + s.error());
+  return success();
+}
+
+std::filesystem::path levelPath(int32_t category, int32_t model) {
+  return std::filesystem::path("Json Files") / std::to_string(category) / (std::to_string(model) + ".json");
+}
+
+}  // namespace bloc

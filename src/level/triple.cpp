@@ -1,0 +1,129 @@
+#include "level/triple.h"
+
+#include <charconv>
+#include <cmath>
+#include <glm/common.hpp>
+
+namespace bloc {
+namespace {
+
+std::string_view trimSpaces(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+std::optional<float> parseNumber(std::string_view item) {
+  item = trimSpaces(item);
+  if (!item.empty() && item.front() == '+') {
+    item.remove_prefix(1);
+    // from_chars takes a "-" of its own, so "+-1" must be stopped here.
+    if (!item.empty() && item.front() == '-') return std::nullopt;
+  }
+  float value = 0;
+  const char* end = item.data() + item.size();
+  auto [stop, ec] = std::from_chars(item.data(), end, value);
+  // from_chars also spells out "inf" and "nan"; neither is a place or a size.
+  if (ec != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+void appendNumber(std::string& out, float value) {
+  char digits[64];  // the widest float in fixed-point with four decimals needs 45
+  auto [stop, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 4);
+  std::string_view text(digits, ec == std::errc() ? static_cast<std::size_t>(stop - digits) : 0);
+  // A tiny negative value would otherwise flip a file between "0.0000" and "-0.0000".
+  if (text == "-0.0000") text.remove_prefix(1);
+  out += text;
+}
+
+}  // namespace
+
+std::optional<glm::vec3> parseTriple(std::string_view text) {
+  glm::vec3 v(0.0f);
+  for (int i = 0; i < 3; ++i) {
+    std::size_t comma = text.find(',');
+    std::optional<float> n = parseNumber(text.substr(0, comma));
+    if (!n) return std::nullopt;
+    v[i] = *n;
+    if (comma == std::string_view::npos) {
+      if (i < 2) return std::nullopt;
+    } else {
+      text.remove_prefix(comma + 1);
+    }
+  }
+  return v;
+}
+
+bool isTriple(std::string_view text) {
+  std::size_t start = 0;
+  for (int i = 0; i < 3; ++i) {
+    // One sweep per item. A plain decimal of at most 20 digits is always a finite float that
+    // does not round to zero, so from_chars would take it; anything else is left to it.
+    std::size_t end = start;
+    int digits = 0;
+    bool point = false, plain = true;
+    for (; end < text.size() && text[end] != ','; ++end) {
+      char c = text[end];
+      if (c >= '0' && c <= '9')
+        ++digits;
+      else if (c == '.' && !point)
+        point = true;
+      else if (c != '-' || end != start)
+        plain = false;
+    }
+    bool sure = plain && digits > 0 && digits <= 20;
+    if (!sure && !parseNumber(text.substr(start, end - start))) return false;
+    if (end == text.size()) return i == 2;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::string formatTriple(glm::vec3 v) {
+  std::string out;
+  out.reserve(3 * 12);
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0) out += ',';
+    appendNumber(out, v[i]);
+  }
+  return out;
+}
+
+std::optional<std::array<glm::vec3, 4>> parseBoundaries(std::string_view text) {
+  std::array<glm::vec3, 4> points;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    std::size_t bar = text.find('|');
+    bool last = i + 1 == points.size();
+    if (last != (bar == std::string_view::npos)) return std::nullopt;
+    std::optional<glm::vec3> p = parseTriple(text.substr(0, bar));
+    if (!p) return std::nullopt;
+    points[i] = *p;
+    if (!last) text.remove_prefix(bar + 1);
+  }
+  return points;
+}
+
+std::string formatBoundaries(const std::array<glm::vec3, 4>& points) {
+  std::string out;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i > 0) out += '|';
+    out += formatTriple(points[i]);
+  }
+  return out;
+}
+
+std::optional<glm::vec4> parseColour(std::string_view text) {
+  std::optional<glm::vec3> rgb = parseTriple(text);
+  if (!rgb) return std::nullopt;
+  for (int i = 0; i < 3; ++i) {
+    if ((*rgb)[i] < 0.0f || (*rgb)[i] > 1.0f) return std::nullopt;
+  }
+  return glm::vec4(*rgb, 1.0f);
+}
+
+std::string formatColour(glm::vec3 rgb) { return formatTriple(glm::clamp(rgb, 0.0f, 1.0f)); }
+
+std::string formatColour(glm::vec4 rgba) { return formatColour(glm::vec3(rgba)); }
+
+}  // namespace bloc
