@@ -12,7 +12,9 @@ packages=(
   fonts-comfortaa fonts-dejavu-core fonts-material-design-icons-iconfont
   # math, images, JSON, tweens, preferences, web fetch, video, tool UI, command lines
   libglm-dev libstb-dev libsimdjson-dev nlohmann-json3-dev libtweeny-dev libsqlite3-dev
-  libcurl4-openssl-dev libavformat-dev libavcodec-dev libswscale-dev libimgui-dev libcli11-dev
+  libcurl4-openssl-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libimgui-dev libcli11-dev
+  # content tools: sound synthesis, video encoding (tests make their clips with it too)
+  sox libsox-fmt-all ffmpeg
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
 )

@@ -1,0 +1,73 @@
+#include "platform/audio/audio_source.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/audio/audio.h"
+#include "platform/audio/mixer_channel.h"
+#include "platform/core/log.h"
+
+namespace bloc {
+
+AudioSource::AudioSource() = default;
+
+AudioSource::AudioSource(const AudioSource& other)
+    : Component(other),
+      clip(other.clip),
+      loop(other.loop),
+      playOnAwake(other.playOnAwake),
+      volume(other.volume),
+      mute(other.mute) {}
+
+AudioSource::~AudioSource() = default;
+
+void AudioSource::play() {
+  if (!clip || !Audio::isOpen()) {
+    stop();
+    return;
+  }
+  // The channel is taken on first use, so sources that never sound hold none.
+  if (!channel_) channel_ = std::make_unique<MixerChannel>();
+  // The clip that was sounding is let go only once the channel has moved on from it.
+  const auto previous = std::exchange(sounding_, clip);
+  soundingLoops_ = loop;
+  if (Status started = channel_->play(sounding_->chunk(), loop, mixerVolume()); !started) {
+    Log::error("Audio: cannot play " + clip->name() + ": " + started.error(), &object());
+    sounding_.reset();
+  }
+}
+
+void AudioSource::stop() {
+  if (channel_) channel_->halt();
+  sounding_.reset();
+}
+
+bool AudioSource::isPlaying() const { return channel_ && channel_->playing(); }
+
+float AudioSource::time() const {
+  if (!isPlaying() || !sounding_ || sounding_->byteLength() == 0) return 0.0f;
+  const std::uint64_t mixed = channel_->mixedBytes();
+  const std::uint64_t length = sounding_->byteLength();
+  const std::uint64_t intoClip = soundingLoops_ ? mixed % length : std::min(mixed, length);
+  return static_cast<float>(static_cast<double>(intoClip) / Audio::bytesPerSecond());
+}
+
+void AudioSource::update() {
+  if (channel_) channel_->setVolume(mixerVolume());
+}
+
+void AudioSource::onEnable() {
+  if (playOnAwake) play();
+}
+
+void AudioSource::onDisable() { stop(); }
+
+int AudioSource::mixerVolume() const {
+  if (mute) return 0;
+  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace bloc
