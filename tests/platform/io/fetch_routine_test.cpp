@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/core/engine.h"
 #include "platform/io/web_fetch.h"
@@ -26,7 +28,12 @@ TEST(FetchRoutine, ARoutineResumesOnceItsFetchIsDone) {
   Engine engine;
   auto& downloader = engine.createObject("d").addComponent<Downloader>();
   downloader.startRoutine(downloader.fetch("file://" + (dir / "level.json").string()));
-  for (int i = 0; i < 600 && downloader.doneFrame < 0; ++i) engine.frame(0.01);
+  // The fetch runs on its own thread: give it real time, however busy the machine is.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (downloader.doneFrame < 0 && std::chrono::steady_clock::now() < deadline) {
+    engine.frame(0.01);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   EXPECT_EQ(downloader.text, "{\"pos\":\"0,0,0\"}");
   EXPECT_GT(downloader.doneFrame, 0) << "never resumed inside the first frame";
 }
