@@ -1,22 +1,22 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every test: the test build (AddressSanitizer and
-# UndefinedBehaviorSanitizer) under CTest in parallel, then a bounded run of the level-reader
-# fuzzer. Extra arguments go to CTest (for example -R Timing).
+# Sets everything up and runs every test: a bounded run of the level-reader fuzzer (about a
+# minute), then the test build (AddressSanitizer and UndefinedBehaviorSanitizer) under CTest in
+# parallel. Extra arguments go to CTest (for example -R Timing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
-
 jobs=$(nproc)
-cmake --preset test >/dev/null
-cmake --build --preset test -j "$jobs"
-ctest --preset test -j "$jobs" "$@"
 
-# The fuzzer needs clang's libFuzzer; it runs for about a minute on fixture seeds.
+# The fuzzer needs clang's libFuzzer; it starts from the fixture seeds.
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
 build/fuzz/bin/level_reader_fuzz -max_total_time="${BLOC_FUZZ_SECONDS:-60}" -print_final_stats=1 \
-  "$corpus" fuzz/corpus 2>&1 | tail -n 12
+  "$corpus" fuzz/corpus 2>&1 | tail -n 6
 echo "Fuzzing the level reader found no fault."
+
+cmake --preset test >/dev/null
+cmake --build --preset test -j "$jobs"
+ctest --preset test -j "$jobs" "$@"
