@@ -1,0 +1,87 @@
+#include "platform/render/internal/batches.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <glm/geometric.hpp>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/matrix.hpp>
+
+namespace bloc {
+
+std::size_t BatchList::KeyHash::operator()(const Key& k) const {
+  const std::size_t a = std::hash<const void*>()(k.mesh);
+  const std::size_t b = std::hash<const void*>()(k.material);
+  return a ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2)) ^ static_cast<std::size_t>(k.mirrored);
+}
+
+void BatchList::clear() {
+  for (std::size_t i = 0; i < used_; ++i) pool_[i]->models.clear();
+  used_ = 0;
+  byKey_.clear();
+  last_ = nullptr;
+  ordered_.clear();
+  instances_.clear();
+}
+
+void BatchList::add(const Mesh& mesh, const Material& material, const glm::mat4& model) {
+  const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
+  if (last_ && last_->mesh == &mesh && last_->material == &material && last_->mirrored == mirrored) {
+    last_->models.push_back(model);
+    return;
+  }
+  auto [it, inserted] = byKey_.try_emplace(Key{&mesh, &material, mirrored}, nullptr);
+  if (inserted) {
+    if (used_ == pool_.size()) pool_.push_back(std::make_unique<Batch>());
+    Batch* batch = pool_[used_++].get();
+    batch->mesh = &mesh;
+    batch->material = &material;
+    batch->mirrored = mirrored;
+    it->second = batch;
+  }
+  last_ = it->second;
+  last_->models.push_back(model);
+}
+
+void BatchList::order(glm::vec3 eye, glm::vec3 forward) {
+  auto depthOf = [&](const glm::mat4& model) { return glm::dot(glm::vec3(model[3]) - eye, forward); };
+  ordered_.clear();
+  for (std::size_t i = 0; i < used_; ++i) ordered_.push_back(pool_[i].get());
+  for (Batch* batch : ordered_) {
+    if (!batch->material->transparent()) continue;
+    sortKeys_.clear();
+    float total = 0.0f;
+    for (std::size_t i = 0; i < batch->models.size(); ++i) {
+      const float d = depthOf(batch->models[i]);
+      total += d;
+      sortKeys_.emplace_back(d, i);
+    }
+    batch->depth = total / static_cast<float>(batch->models.size());
+    std::sort(sortKeys_.begin(), sortKeys_.end(), std::greater<>());
+    sortedModels_.clear();
+    for (const auto& key : sortKeys_) sortedModels_.push_back(batch->models[key.second]);
+    batch->models.swap(sortedModels_);
+  }
+  std::stable_partition(ordered_.begin(), ordered_.end(),
+                        [](const Batch* b) { return !b->material->transparent(); });
+  const auto firstTransparent = std::find_if(ordered_.begin(), ordered_.end(),
+                                             [](const Batch* b) { return b->material->transparent(); });
+  std::stable_sort(firstTransparent, ordered_.end(),
+                   [](const Batch* a, const Batch* b) { return a->depth > b->depth; });
+
+  std::size_t total = 0;
+  for (const Batch* batch : ordered_) total += batch->models.size();
+  instances_.resize(total);
+  std::size_t at = 0;
+  for (Batch* batch : ordered_) {
+    batch->first = at;
+    for (const glm::mat4& model : batch->models) {
+      const glm::mat3 linear(model);
+      // A flattened instance has no usable normals; it covers no pixels either.
+      const bool flat = std::abs(glm::determinant(linear)) < 1e-20f;
+      instances_[at++] = {model, flat ? glm::mat3(0.0f) : glm::inverseTranspose(linear)};
+    }
+  }
+}
+
+}  // namespace bloc

@@ -1,0 +1,28 @@
+#pragma once
+// How a surface looks: a colour, lit by the scene's light or flat, optionally multiplied by a
+// texture. A colour alpha below 1, or a texture with an alpha channel, blends the surface over
+// what is behind it. Materials are shared by every
+// renderer that uses them; see MeshRenderer::material() for a renderer's own copy.
+
+#include <glm/vec4.hpp>
+#include <memory>
+#include <string>
+
+#include "platform/render/texture.h"
+
+namespace bloc {
+
+class Material {
+ public:
+  Material() = default;
+  explicit Material(glm::vec4 color, bool lit = true) : color(color), lit(lit) {}
+
+  std::string name;
+  glm::vec4 color{1.0f};
+  bool lit = true;
+  std::shared_ptr<Texture> texture;
+
+  bool transparent() const { return color.a < 1.0f || (texture && texture->hasAlpha()); }
+};
+
+}  // namespace bloc

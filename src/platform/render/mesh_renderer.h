@@ -1,0 +1,43 @@
+#pragma once
+// Draws a mesh with a material at its object's transform. Renderers of the same mesh and
+// material are drawn together, in one instanced draw per camera.
+
+#include <memory>
+
+#include "platform/core/component.h"
+#include "platform/render/live_slot.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+
+namespace bloc {
+
+class MeshRenderer final : public Component {
+ public:
+  MeshRenderer() = default;
+  MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> sharedMaterial)
+      : mesh(std::move(mesh)), sharedMaterial(std::move(sharedMaterial)) {}
+  // A copy draws with the same material, but it is not the copy's own: material() on the copy
+  // makes another one.
+  MeshRenderer(const MeshRenderer& other)
+      : Component(other), mesh(other.mesh), sharedMaterial(other.sharedMaterial) {}
+
+  std::shared_ptr<Mesh> mesh;
+  // The material this renderer draws with, possibly shared with many others (a palette):
+  // changing it changes all of them.
+  std::shared_ptr<Material> sharedMaterial;
+
+  // This renderer's own material. The first call (and the first after sharedMaterial was
+  // replaced) copies the shared material and draws with the copy from then on, so changing it
+  // changes this renderer only.
+  Material& material();
+
+ protected:
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  std::shared_ptr<Material> own_;
+  LiveSlot slot_;
+};
+
+}  // namespace bloc

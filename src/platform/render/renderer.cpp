@@ -1,0 +1,209 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/internal/batches.h"
+#include "platform/render/internal/live_list.h"
+#include "platform/render/internal/mesh_gpu.h"
+#include "platform/render/internal/shader_program.h"
+#include "platform/render/internal/target_gpu.h"
+#include "platform/render/internal/texture_gpu.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_burst.h"
+
+namespace bloc {
+namespace {
+
+constexpr GLsizei kInstanceStride = sizeof(InstanceData);
+
+// The light in the uniforms' terms; without a light, lit materials come out as their colour.
+struct Lighting {
+  glm::vec3 towardsLight{0.0f, 1.0f, 0.0f};
+  glm::vec3 color{0.0f};
+  glm::vec3 ambient{1.0f};
+  float specular = 0.0f;
+  float shininess = 1.0f;
+};
+
+Lighting lightingOf(const Engine& engine) {
+  for (const Light* light : liveLights().items()) {
+    if (&light->engine() != &engine) continue;
+    return {-glm::normalize(light->transform().forward()), light->color * light->intensity,
+            light->ambientColor * light->ambientIntensity, light->specularIntensity, light->shininess};
+  }
+  return {};
+}
+
+}  // namespace
+
+Renderer::Renderer(Display& display) : display_(display), screen_(display.width(), display.height()) {}
+
+Renderer::~Renderer() {
+  if (gl::isLive(context_)) glDeleteBuffers(1, &instanceBuffer_);
+}
+
+Result<std::unique_ptr<Renderer>> Renderer::create(Display& display) {
+  if (!gl::isLive(gl::liveContext())) return failure("The renderer needs an open display");
+  Result<std::unique_ptr<ShaderProgram>> program = ShaderProgram::build();
+  if (!program) return failure(program.error());
+  std::unique_ptr<Renderer> renderer(new Renderer(display));
+  renderer->program_ = std::move(*program);
+  renderer->batches_ = std::make_unique<BatchList>();
+  renderer->context_ = gl::liveContext();
+  glGenBuffers(1, &renderer->instanceBuffer_);
+  return renderer;
+}
+
+void Renderer::render(Engine& engine) {
+  stats_ = {};
+  if (!gl::isLive(context_)) return;
+  screen_.resize(display_.width(), display_.height());
+  const int samples = display_.multisamples();
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glDisable(GL_SCISSOR_TEST);
+  // Meshes without colours or texture coordinates read these.
+  glVertexAttrib4f(kColorAttribute, 1.0f, 1.0f, 1.0f, 1.0f);
+  glVertexAttrib2f(kUvAttribute, 0.0f, 0.0f);
+
+  // With no camera, the screen is black.
+  TargetGpu& screen = gpuOf(screen_);
+  screen.bindForDrawing(screen_.width(), screen_.height(), samples);
+  glClearColor(0, 0, 0, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  std::vector<const Camera*> cameras;
+  for (const Camera* camera : liveCameras().items()) {
+    if (&camera->engine() == &engine) cameras.push_back(camera);
+  }
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+  std::vector<TargetGpu*> drawn{&screen};
+  for (const Camera* camera : cameras) {
+    const RenderTarget& target = camera->targetTexture ? *camera->targetTexture : screen_;
+    TargetGpu& gpu = gpuOf(target);
+    gpu.bindForDrawing(target.width(), target.height(), samples);
+    if (std::find(drawn.begin(), drawn.end(), &gpu) == drawn.end()) drawn.push_back(&gpu);
+    glDepthMask(GL_TRUE);
+    if (camera->clearFlags == CameraClear::SolidColor) {
+      const glm::vec4 c = camera->backgroundColor;
+      glClearColor(c.r, c.g, c.b, c.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    drawCamera(engine, *camera);
+  }
+  for (TargetGpu* gpu : drawn) gpu->resolve();
+
+  screen.bindForReading();
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, screen_.width(), screen_.height(), 0, 0, screen_.width(), screen_.height(),
+                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindVertexArray(0);
+}
+
+void Renderer::drawCamera(Engine& engine, const Camera& camera) {
+  BatchList& batches = *batches_;
+  batches.clear();
+  for (const MeshRenderer* renderer : liveMeshRenderers().items()) {
+    if (&renderer->engine() != &engine || !renderer->mesh || !renderer->sharedMaterial) continue;
+    if (!camera.sees(renderer->object().layer)) continue;
+    batches.add(*renderer->mesh, *renderer->sharedMaterial, renderer->transform().localToWorld());
+  }
+  for (const ParticleBurst* burst : liveParticleBursts().items()) {
+    if (&burst->engine() != &engine || !burst->material || !camera.sees(burst->object().layer)) continue;
+    const Mesh& mesh = *burst->drawnMesh();
+    for (const Particle& p : burst->particles()) {
+      const glm::mat4 at = glm::translate(glm::mat4(1.0f), p.position);
+      batches.add(mesh, *burst->material, glm::scale(at, glm::vec3(p.currentSize())));
+    }
+  }
+  const glm::vec3 eye = camera.transform().position();
+  batches.order(eye, camera.transform().forward());
+  if (batches.ordered().empty()) return;
+
+  const auto& instances = batches.instances();
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
+               instances.data(), GL_STREAM_DRAW);
+
+  program_->use();
+  const ShaderProgram::Uniforms& u = program_->uniforms();
+  const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(u.cameraPosition, 1, glm::value_ptr(eye));
+  const Lighting light = lightingOf(engine);
+  glUniform3fv(u.lightDirection, 1, glm::value_ptr(light.towardsLight));
+  glUniform3fv(u.lightColor, 1, glm::value_ptr(light.color));
+  glUniform3fv(u.ambient, 1, glm::value_ptr(light.ambient));
+  glUniform1f(u.specular, light.specular);
+  glUniform1f(u.shininess, light.shininess);
+  glUniform1i(u.texture, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+  for (const Batch* batch : batches.ordered()) {
+    MeshGpu& mesh = gpuOf(*batch->mesh);
+    if (!mesh.bind(*batch->mesh) || mesh.indexCount() == 0) continue;
+    const Material& material = *batch->material;
+    const bool textured = material.texture && gpuOf(*material.texture).bind(*material.texture);
+    glUniform4fv(u.color, 1, glm::value_ptr(material.color));
+    glUniform1i(u.lit, material.lit ? 1 : 0);
+    glUniform1i(u.textured, textured ? 1 : 0);
+    if (material.transparent()) {
+      glEnable(GL_BLEND);
+      glDepthMask(GL_FALSE);
+    } else {
+      glDisable(GL_BLEND);
+      glDepthMask(GL_TRUE);
+    }
+    // Front faces wind clockwise on screen; a mirroring transform turns them round.
+    glFrontFace(batch->mirrored ? GL_CCW : GL_CW);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const auto count = static_cast<GLsizei>(batch->models.size());
+    if (batching_) {
+      pointInstances(batch->first);
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount(), GL_UNSIGNED_INT, nullptr, count);
+      ++stats_.drawCalls;
+    } else {
+      for (GLsizei i = 0; i < count; ++i) {
+        pointInstances(batch->first + static_cast<std::size_t>(i));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount(), GL_UNSIGNED_INT, nullptr, 1);
+        ++stats_.drawCalls;
+      }
+    }
+    stats_.instances += count;
+  }
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::pointInstances(std::size_t first) const {
+  const std::size_t base = first * sizeof(InstanceData);
+  for (GLuint column = 0; column < 4; ++column) {
+    glVertexAttribPointer(kModelAttribute + column, 4, GL_FLOAT, GL_FALSE, kInstanceStride,
+                          reinterpret_cast<const void*>(base + column * sizeof(glm::vec4)));
+  }
+  for (GLuint column = 0; column < 3; ++column) {
+    glVertexAttribPointer(
+        kNormalMatrixAttribute + column, 3, GL_FLOAT, GL_FALSE, kInstanceStride,
+        reinterpret_cast<const void*>(base + offsetof(InstanceData, normal) + column * sizeof(glm::vec3)));
+  }
+}
+
+Picture Renderer::readPixels(RectInt rect) const { return screen_.readPixels(rect); }
+
+Status Renderer::writeScreenPng(const std::filesystem::path& file) const { return screen_.savePng(file); }
+
+}  // namespace bloc

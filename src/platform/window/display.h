@@ -1,0 +1,79 @@
+#pragma once
+// The game's window and its OpenGL ES 3.0 context, or a hidden one for tests and tools.
+//
+// Headless displays use SDL's offscreen video driver: real pixels through EGL (Mesa's llvmpipe
+// without a GPU) and no screen. The window's own framebuffer is single-sampled: the renderer
+// draws each frame into a multisampled target of its own, so that the finished frame stays
+// readable after the swap; `multisamples()` says how many samples that target may use.
+//
+// Events: `pollEvents` hands every SDL event on, with its meaning for the app lifecycle already
+// worked out. Game code and the app see only `DisplayEventKind`; platform code that needs the
+// SDL event itself (input, the tool UI) reads it through platform/window/internal/sdl_access.h.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/core/result.h"
+
+namespace bloc {
+
+struct DisplayOptions {
+  std::string title = "Bloc";
+  // Window size in points; portrait, half the 1080 x 1920 reference.
+  int width = 540;
+  int height = 960;
+  bool resizable = true;
+  bool headless = false;
+  bool vsync = true;
+};
+
+enum class DisplayEventKind {
+  Other,       // input and everything else; see the SDL event
+  Quit,        // the window was closed or the system is ending the app
+  Background,  // the app is about to go to the background
+  Foreground,  // the app is back in the foreground
+  Resized,     // the drawable size changed; width() and height() already tell the new one
+};
+
+struct DisplayEvent {
+  DisplayEventKind kind = DisplayEventKind::Other;
+  const void* sdlEvent = nullptr;  // the SDL_Event, valid during the handler only
+};
+
+class Display {
+ public:
+  // There is one display at a time: opening another while one is open fails.
+  static Result<std::unique_ptr<Display>> open(const DisplayOptions& options);
+  ~Display();
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+
+  // Drawable size in pixels (larger than the window's points on high-density screens). The
+  // display also hands it to Screen (platform/input/screen.h) when it opens and resizes.
+  int width() const { return width_; }
+  int height() const { return height_; }
+  bool headless() const { return headless_; }
+  int multisamples() const { return multisamples_; }
+
+  using EventHandler = std::function<void(const DisplayEvent&)>;
+  void pollEvents(const EventHandler& handler);
+  // Shows the frame drawn since the last call.
+  void present();
+
+  // The SDL_Window, for platform code only; see internal/sdl_access.h.
+  void* nativeWindow() const { return window_; }
+
+ private:
+  Display() = default;
+  void refreshSize();
+
+  void* window_ = nullptr;   // SDL_Window*
+  void* context_ = nullptr;  // SDL_GLContext
+  int width_ = 0;
+  int height_ = 0;
+  int multisamples_ = 0;
+  bool headless_ = false;
+};
+
+}  // namespace bloc
