@@ -3,27 +3,44 @@
 #include <CLI/CLI.hpp>
 
 #include "app/startup.h"
+#include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/io/app_info.h"
+#include "platform/window/app_loop.h"
 #include "scenes/scenes.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Bloc: rebuild voxel models part by part"};
-  bloc::StartupOptions options;
-  cli.add_option("--data-dir", options.dataDir,
+  bloc::StartupOptions startup;
+  cli.add_option("--data-dir", startup.dataDir,
                  "Folder for saved progress, levels and pictures (default: per-user folder; "
                  "the BLOC_DATA_DIR environment variable also sets it)");
-  int frames = 1;
-  cli.add_option("--frames", frames, "Number of frames to run")->check(CLI::PositiveNumber);
+  bloc::AppLoopOptions loop;
+  cli.add_flag("--headless", loop.display.headless, "Run without a window (offscreen rendering)");
+  cli.add_option("--frames", loop.frames, "Frames to run (default: until the window is closed)")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--screenshot", loop.screenshot, "Write the last frame to this PNG file");
   CLI11_PARSE(cli, argc, argv);
+  if (loop.display.headless && loop.frames == 0) loop.frames = 1;
 
-  bloc::startPlatformServices(options);
+  bloc::startPlatformServices(startup);
   bloc::Log::info(std::string(bloc::AppInfo::productName()) + " " + std::string(bloc::AppInfo::version()));
+  // Without a sound device the game goes on silently; the failure is logged.
+  (void)bloc::Audio::open();
 
   bloc::Engine engine;
+  auto app = bloc::AppLoop::open(engine, loop);
+  if (!app) {
+    bloc::Log::error("Cannot start: " + app.error());
+    return 1;
+  }
   bloc::registerScenes(engine);
   if (!engine.openScene("Home")) return 1;
-  for (int i = 0; i < frames; ++i) engine.frame(engine.fixedStep());
+  if (bloc::Status ran = (*app)->run(); !ran) {
+    bloc::Log::error(ran.error());
+    return 1;
+  }
+  bloc::Audio::close();
   return 0;
 }

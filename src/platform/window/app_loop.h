@@ -1,0 +1,49 @@
+#pragma once
+// The app's main loop: a display, a renderer and the engine, with input and the app lifecycle
+// passed on. Shared by the game, the tools and the showcase.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "platform/core/result.h"
+#include "platform/window/display.h"
+
+namespace bloc {
+
+class Engine;
+class Renderer;
+
+struct AppLoopOptions {
+  DisplayOptions display;
+  // Frames to run; 0 runs until the window is closed.
+  int frames = 0;
+  // After the last frame, the whole screen is written here (headless runs, screenshots).
+  std::optional<std::filesystem::path> screenshot;
+};
+
+class AppLoop {
+ public:
+  static Result<std::unique_ptr<AppLoop>> open(Engine& engine, const AppLoopOptions& options);
+  ~AppLoop();
+  AppLoop(const AppLoop&) = delete;
+  AppLoop& operator=(const AppLoop&) = delete;
+
+  // Runs frames on the real clock (a fixed step when headless, so runs repeat) until the
+  // window closes or the frame count is reached.
+  Status run();
+
+  Display& display() { return *display_; }
+  Renderer& renderer() { return *renderer_; }
+
+ private:
+  AppLoop(Engine& engine, AppLoopOptions options);
+  bool pollEvents();
+
+  Engine& engine_;
+  AppLoopOptions options_;
+  std::unique_ptr<Display> display_;
+  std::unique_ptr<Renderer> renderer_;
+};
+
+}  // namespace bloc
