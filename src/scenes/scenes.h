@@ -4,10 +4,14 @@
 namespace bloc {
 
 class Engine;
+class SceneObject;
 
 void registerScenes(Engine& engine);
 
 // Scene builders, one file each.
 void buildHomeScene(Engine& engine);
+
+// Objects that several scenes create.
+SceneObject& createMusicObject(Engine& engine);
 
 }  // namespace bloc

@@ -83,7 +83,7 @@ void Engine::runStep(Component& component, void (Component::*step)(), const char
 }
 
 SceneObject& Engine::instantiate(const SceneObject& original, SceneObject* parent, bool keepWorldPose) {
-  BuildBatch batch(*this);
+  BuildScope batch(*this);
   CloneContext clone;
 
   // Objects first, so that references between any two parts of the copy can be resolved.

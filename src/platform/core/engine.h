@@ -101,6 +101,19 @@ class Engine {
   // Calls the method on the components of the live object found by name.
   bool sendMessage(std::string_view objectName, std::string_view method, const std::any& arg = {});
 
+  // While a scope is open, components added to live objects wait to wake until it closes, so
+  // that code building objects can set their fields first. Scenes and copies build in one.
+  class BuildScope {
+   public:
+    explicit BuildScope(Engine& engine) : engine_(engine) { ++engine_.buildDepth_; }
+    ~BuildScope() { engine_.endBuild(); }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    Engine& engine_;
+  };
+
   Scheduler& scheduler() { return scheduler_; }
   Tweens& tweens() { return tweens_; }
 
@@ -108,21 +121,8 @@ class Engine {
   friend class SceneObject;
   friend class Component;
 
-  // While a scene or a copy is being built, awake waits until every object is in place, so
-  // that builders can set fields before the components see them.
-  class BuildBatch {
-   public:
-    explicit BuildBatch(Engine& engine) : engine_(engine) { ++engine_.buildDepth_; }
-    ~BuildBatch() { engine_.endBuild(); }
-    BuildBatch(const BuildBatch&) = delete;
-    BuildBatch& operator=(const BuildBatch&) = delete;
 
-   private:
-    Engine& engine_;
-  };
   void endBuild();
-
-  void adopt(std::unique_ptr<SceneObject> object, SceneObject* parent);
   void registerLive(Component& component);
   void wake(Component& component);
   // Runs one step of a component; an exception it throws is logged, never let through.

@@ -126,7 +126,7 @@ void Engine::switchScene(const std::string& name) {
   sceneName_ = name;
   // The builder is looked up again: a scene may re-register scenes while it runs.
   SceneBuilder builder = scenes_.at(name);
-  BuildBatch batch(*this);
+  BuildScope batch(*this);
   try {
     builder(*this);
   } catch (const std::exception& e) {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "disk_audio.h"
+#include "support/disk_audio.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"

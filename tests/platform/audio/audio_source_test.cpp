@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "disk_audio.h"
+#include "support/disk_audio.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/io/resources.h"

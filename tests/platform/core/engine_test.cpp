@@ -42,6 +42,23 @@ TEST(Engine, SceneBuildersSetFieldsBeforeAwake) {
   EXPECT_EQ(needy->seenInAwake, 7);
 }
 
+TEST(Engine, ABuildScopeHoldsAwakeUntilTheFieldsAreSet) {
+  struct Needy : Component {
+    int setting = 0;
+    int seenInAwake = -1;
+    void awake() override { seenInAwake = setting; }
+  };
+  Engine engine;
+  Needy* needy = nullptr;
+  {
+    Engine::BuildScope building(engine);
+    needy = &engine.createObject("n").addComponent<Needy>();
+    needy->setting = 7;
+    EXPECT_EQ(needy->seenInAwake, -1);
+  }
+  EXPECT_EQ(needy->seenInAwake, 7);
+}
+
 TEST(Engine, InactiveObjectsAndDisabledComponentsDoNotRun) {
   Journal journal;  // outlives the engine, which still reports teardown into it
   Engine engine;

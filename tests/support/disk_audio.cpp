@@ -1,4 +1,4 @@
-#include "disk_audio.h"
+#include "support/disk_audio.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,0 +1,41 @@
+// The sound-and-music object: the player and its seven sources, each on a child named after
+// its role. The home screen creates it once per process; it then survives every scene change.
+
+#include "frontend/music_manager.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/core/engine.h"
+#include "platform/io/resources.h"
+#include "scenes/scenes.h"
+
+namespace bloc {
+namespace {
+
+Ref<AudioSource> addSource(SceneObject& music, const char* name, const char* clip, float volume,
+                           bool loop = false) {
+  SceneObject& holder = music.createChild(name);
+  AudioSource& source = holder.addComponent<AudioSource>();
+  source.clip = Resources::load<AudioClip>(std::string("Sounds/") + clip);
+  source.volume = volume;
+  source.loop = loop;
+  // Only the music starts by itself; effects wait to be asked.
+  source.playOnAwake = loop;
+  return source;
+}
+
+}  // namespace
+
+SceneObject& createMusicObject(Engine& engine) {
+  Engine::BuildScope building(engine);
+  SceneObject& music = engine.createObject("Music");
+  MusicManager& player = music.addComponent<MusicManager>();
+  player.backgroundSource = addSource(music, "Background", "background", 0.6f, true);
+  player.clickSource = addSource(music, "Click", "click", 0.9f);
+  player.colorSource = addSource(music, "Color", "color", 0.9f);
+  player.colorButtonSource = addSource(music, "ColorButton", "color_button", 0.9f);
+  player.collide = addSource(music, "Collide", "collide", 1.0f);
+  player.groupCompletion = addSource(music, "GroupCompletion", "group_completion", 0.9f);
+  player.shapeCompletion = addSource(music, "ShapeCompletion", "shape_completion", 0.9f);
+  return music;
+}
+
+}  // namespace bloc
