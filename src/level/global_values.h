@@ -13,7 +13,7 @@
 namespace bloc {
 
 class Image;
-class Sprite;
+struct Sprite;
 
 class GlobalValues {
  public:

@@ -107,7 +107,7 @@ class MethodTable::Builder {
           (target.*method)();
         }
       } else {
-        auto value = detail::argumentAs<A...>(arg);
+        auto value = detail::argumentAs<std::remove_cvref_t<A>...>(arg);
         if (!value) return outcome;
         outcome.accepted = true;
         if constexpr (std::is_same_v<R, Routine>) {
