@@ -1,0 +1,182 @@
+// How a canvas hands its widgets to the renderer.
+//
+// Widgets become runs: consecutive graphics (in drawing order) that sample the same texture
+// share one mesh in canvas world space, clipped to their masks. Each run is a MeshRenderer on
+// an object of its own, a little nearer to the canvas camera than the run before; the renderer
+// draws blended meshes from the farthest to the nearest, so runs come out in drawing order. The
+// canvas camera is orthographic, one world unit a pixel, and clears only depth, so the canvas
+// lies over what the game's cameras drew.
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/input/screen.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+
+namespace bloc {
+namespace {
+
+constexpr float kCameraDistance = 1000.0f;  // in front of the plane, for meshes in widgets
+constexpr float kDepthBehind = 500.0f;
+constexpr float kRunSpacing = 0.01f;
+constexpr float kCameraDepth = 100.0f;  // after the game's cameras
+// The renderer blends materials whose alpha is below 1; UI always blends (sprites and glyphs
+// carry their own alpha), and one step below 1 changes no 8-bit colour.
+const float kBlendingAlpha = std::nextafter(1.0f, 0.0f);
+
+struct Run {
+  std::shared_ptr<Texture> texture;
+  UiMesh mesh;  // positions are screen pixels
+};
+
+// The screen rectangle the masks above the graphic leave it: none without masks.
+std::optional<Rect> clipOf(const Graphic& graphic) {
+  std::optional<Rect> clip;
+  for (const SceneObject* at = graphic.object().parent(); at; at = at->parent()) {
+    const RectMask* mask = at->getComponent<RectMask>();
+    const RectTransform* rt = at->getComponent<RectTransform>();
+    if (!mask || !mask->enabled() || !rt) continue;
+    const Rect r = rt->screenRect();
+    if (!clip) {
+      clip = r;
+      continue;
+    }
+    const float left = std::max(clip->x, r.x);
+    const float bottom = std::max(clip->y, r.y);
+    const float right = std::min(clip->x + clip->width, r.x + r.width);
+    const float top = std::min(clip->y + clip->height, r.y + r.height);
+    clip = Rect{left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
+  }
+  return clip;
+}
+
+UiVertex lerp(const UiVertex& a, const UiVertex& b, float t) {
+  return {a.position + (b.position - a.position) * t, a.uv + (b.uv - a.uv) * t, a.color + (b.color - a.color) * t};
+}
+
+// Keeps the part of a convex polygon on the inner side of one edge of the clip rectangle.
+void clipEdge(std::vector<UiVertex>& polygon, int axis, float bound, bool keepBelow) {
+  std::vector<UiVertex> kept;
+  const auto inside = [&](const UiVertex& v) {
+    return keepBelow ? v.position[axis] <= bound : v.position[axis] >= bound;
+  };
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const UiVertex& a = polygon[i];
+    const UiVertex& b = polygon[(i + 1) % polygon.size()];
+    if (inside(a)) kept.push_back(a);
+    if (inside(a) != inside(b)) {
+      kept.push_back(lerp(a, b, (bound - a.position[axis]) / (b.position[axis] - a.position[axis])));
+    }
+  }
+  polygon.swap(kept);
+}
+
+// Adds one triangle, clockwise as the camera sees it, cut to the clip rectangle.
+void addTriangle(UiMesh& out, std::vector<UiVertex> polygon, const std::optional<Rect>& clip) {
+  if (clip) {
+    clipEdge(polygon, 0, clip->x, false);
+    clipEdge(polygon, 0, clip->x + clip->width, true);
+    clipEdge(polygon, 1, clip->y, false);
+    clipEdge(polygon, 1, clip->y + clip->height, true);
+  }
+  if (polygon.size() < 3) return;
+  const glm::vec2 ab = polygon[1].position - polygon[0].position;
+  const glm::vec2 ac = polygon[2].position - polygon[0].position;
+  // A mirrored widget turns its triangles round; the renderer culls those.
+  if (ab.x * ac.y - ab.y * ac.x > 0.0f) std::reverse(polygon.begin(), polygon.end());
+  const auto base = static_cast<std::uint32_t>(out.vertices.size());
+  out.vertices.insert(out.vertices.end(), polygon.begin(), polygon.end());
+  for (std::uint32_t i = 1; i + 1 < polygon.size(); ++i) out.indices.insert(out.indices.end(), {base, base + i, base + i + 1});
+}
+
+void append(UiMesh& out, const Graphic& graphic, const std::optional<Rect>& clip) {
+  UiMesh local = graphic.mesh();
+  const glm::mat4& toWorld = graphic.transform().localToWorld();
+  for (UiVertex& v : local.vertices) v.position = glm::vec2(toWorld * glm::vec4(v.position, 0.0f, 1.0f));
+  for (std::size_t i = 0; i + 2 < local.indices.size(); i += 3) {
+    addTriangle(out, {local.vertices[local.indices[i]], local.vertices[local.indices[i + 1]],
+                      local.vertices[local.indices[i + 2]]},
+                clip);
+  }
+}
+
+void fill(Mesh& mesh, const UiMesh& run) {
+  std::vector<glm::vec3> positions;
+  std::vector<glm::vec4> colours;
+  std::vector<glm::vec2> uvs;
+  positions.reserve(run.vertices.size());
+  colours.reserve(run.vertices.size());
+  uvs.reserve(run.vertices.size());
+  for (const UiVertex& v : run.vertices) {
+    positions.emplace_back(v.position, 0.0f);
+    colours.push_back(v.color);
+    uvs.push_back(v.uv);
+  }
+  mesh.setNormals(std::vector<glm::vec3>(positions.size(), glm::vec3(0.0f, 0.0f, -1.0f)));
+  mesh.setVertices(std::move(positions));
+  mesh.setColors(std::move(colours));
+  mesh.setUvs(std::move(uvs));
+  mesh.setIndices(run.indices);
+}
+
+}  // namespace
+
+void Canvas::draw() {
+  if (!topmost()) return;
+  if (!drawing_) {
+    SceneObject& holder = engine().createObject("UI camera of " + object().name());
+    holder.addComponent<Camera>();
+    drawing_ = holder;
+    runs_.clear();
+  }
+  const glm::vec2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+  drawing_->transform().setPosition({screen * 0.5f, planeZ() - kCameraDistance});
+  Camera& camera = *drawing_->getComponent<Camera>();
+  camera.orthographic = true;
+  camera.orthographicSize = screen.y * 0.5f;
+  camera.nearClipPlane = 1.0f;
+  camera.farClipPlane = kCameraDistance + kDepthBehind;
+  camera.clearFlags = CameraClear::Depth;
+  camera.depth = kCameraDepth + static_cast<float>(sortingOrder);
+
+  std::vector<Run> runs;
+  for (const Graphic* graphic : graphicsInDrawOrder()) {
+    if (!graphic->isActiveAndEnabled()) continue;
+    const std::optional<Rect> clip = clipOf(*graphic);
+    if (clip && (clip->width <= 0.0f || clip->height <= 0.0f)) continue;
+    std::shared_ptr<Texture> texture = graphic->texture();
+    if (runs.empty() || runs.back().texture != texture) runs.push_back({std::move(texture), {}});
+    append(runs.back().mesh, *graphic, clip);
+  }
+
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    if (k == runs_.size() || !runs_[k]) {
+      SceneObject& holder = drawing_->createChild("run " + std::to_string(k));
+      auto& renderer = holder.addComponent<MeshRenderer>(std::make_shared<Mesh>("UI run"),
+                                                         std::make_shared<Material>(glm::vec4(1.0f), false));
+      renderer.sharedMaterial->color.a = kBlendingAlpha;
+      if (k == runs_.size()) {
+        runs_.emplace_back(renderer);
+      } else {
+        runs_[k] = renderer;
+      }
+    }
+    MeshRenderer& renderer = *runs_[k];
+    renderer.object().setActive(true);
+    renderer.transform().setLocalPosition({-screen * 0.5f, kCameraDistance - kRunSpacing * static_cast<float>(k + 1)});
+    renderer.sharedMaterial->texture = runs[k].texture;
+    fill(*renderer.mesh, runs[k].mesh);
+  }
+  for (std::size_t k = runs.size(); k < runs_.size(); ++k) {
+    if (runs_[k]) runs_[k]->object().setActive(false);
+  }
+}
+
+}  // namespace bloc

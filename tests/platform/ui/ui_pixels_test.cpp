@@ -1,0 +1,151 @@
+// The canvas drawn for real: the hidden display of the render tests, 160 x 240 pixels, which
+// the canvas scales by 1/8 (the canvas is 1280 x 1920 units).
+
+#include <cmath>
+
+#include "platform/input/input.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/render/render_fixture.h"
+
+namespace bloc::test {
+namespace {
+
+const glm::vec4 kRed{1, 0, 0, 1};
+const glm::vec4 kGreen{0, 1, 0, 1};
+
+class UiPixels : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    Input::setScreenSize(kScreenWidth, kScreenHeight);
+    addCamera({0, 0, -10}, {0, 0, 0});
+    canvasObject = &engine.createObject("Canvas");
+    canvasObject->addComponent<Canvas>();
+  }
+
+  // Anchors and offsets in reference units; the whole screen by default.
+  Image& image(const char* name, glm::vec4 colour, SceneObject* parent = nullptr, glm::vec2 anchorMin = {0, 0},
+               glm::vec2 anchorMax = {1, 1}) {
+    SceneObject& object = (parent ? *parent : *canvasObject).createChild(name);
+    RectTransform::of(object).set(anchorMin, anchorMax, glm::vec2(0.5f), {0, 0}, {0, 0});
+    Image& img = object.addComponent<Image>();
+    img.color = colour;
+    return img;
+  }
+
+  int countNear(glm::vec4 colour, RectInt area = {0, 0, kScreenWidth, kScreenHeight}) {
+    const Picture frame = renderer().readPixels(area);
+    int n = 0;
+    for (int y = 0; y < frame.height(); ++y) {
+      for (int x = 0; x < frame.width(); ++x) {
+        const glm::vec4 p = glm::vec4(frame.pixel(x, y)) / 255.0f;
+        n += glm::all(glm::lessThanEqual(glm::abs(p - colour), glm::vec4(8.0f / 255.0f))) ? 1 : 0;
+      }
+    }
+    return n;
+  }
+
+  SceneObject* canvasObject = nullptr;
+};
+
+TEST_F(UiPixels, WidgetsDrawInTreeOrderOverTheGameView) {
+  image("back", kRed, nullptr, {0, 0}, {1, 0.5f});
+  Image& front = image("front", kGreen, nullptr, {0.25f, 0.25f}, {0.75f, 0.75f});
+  renderFrame();
+  EXPECT_TRUE(colorNear(pixel(80, 100), kGreen)) << "the later sibling lies on top";
+  EXPECT_TRUE(colorNear(pixel(10, 10), kRed));
+  EXPECT_TRUE(colorNear(pixel(10, 230), kBackground)) << "where no widget is, the game view shows";
+
+  front.object().setAsFirstSibling();
+  renderFrame();
+  EXPECT_TRUE(colorNear(pixel(80, 100), kRed));
+  EXPECT_TRUE(colorNear(pixel(80, 150), kGreen));
+}
+
+TEST_F(UiPixels, OpacityBlendsWidgetsOverWhatIsBehind) {
+  image("back", kRed);
+  Image& veil = image("veil", kGreen);
+  veil.color.a = 0.5f;
+  renderFrame();
+  EXPECT_TRUE(colorNear(pixel(80, 120), {0.5f, 0.5f, 0, 1}, 4));
+  veil.color.a = 1.0f;
+  veil.object().addComponent<CanvasGroup>().alpha = 0.25f;
+  renderFrame();
+  EXPECT_TRUE(colorNear(pixel(80, 120), {0.75f, 0.25f, 0, 1}, 4));
+}
+
+TEST_F(UiPixels, ARadialFillOfAQuarterCoversTheLowerLeftQuarter) {
+  Image& dial = image("dial", kGreen);
+  dial.type = Image::Type::Filled;
+  dial.fillMethod = Image::FillMethod::Radial360;
+  dial.fillAmount = 0.25f;
+  renderFrame();
+  const int total = kScreenWidth * kScreenHeight;
+  EXPECT_NEAR(countNear(kGreen), total / 4, total / 100);
+  EXPECT_TRUE(colorNear(pixel(40, 60), kGreen));
+  EXPECT_TRUE(colorNear(pixel(120, 60), kBackground));
+  EXPECT_TRUE(colorNear(pixel(40, 180), kBackground));
+}
+
+TEST_F(UiPixels, MasksClipWhatIsBelowThem) {
+  Image& window = image("window", kRed, nullptr, {0.25f, 0.25f}, {0.75f, 0.75f});
+  window.object().addComponent<RectMask>();
+  image("content", kGreen, &window.object(), {-1, 0}, {0.5f, 1});
+  renderFrame();
+  EXPECT_TRUE(colorNear(pixel(60, 120), kGreen));
+  EXPECT_TRUE(colorNear(pixel(20, 120), kBackground)) << "outside the window nothing of it shows";
+  EXPECT_TRUE(colorNear(pixel(110, 120), kRed)) << "the window itself shows where its content is not";
+}
+
+TEST_F(UiPixels, SpritesAndTextShowTheirPixelsInTheirColour) {
+  Picture halves(2, 1, 4);
+  halves.setPixel(0, 0, {255, 255, 255, 255});
+  halves.setPixel(1, 0, {255, 255, 255, 0});
+  auto texture = std::make_shared<Texture>(std::move(halves));
+  Image& left = image("sprite", kGreen, nullptr, {0, 0}, {1, 0.25f});
+  left.sprite = std::make_shared<Sprite>(Sprite::whole(texture));
+
+  SceneObject& label = canvasObject->createChild("label");
+  RectTransform::of(label).set({0, 0.5f}, {1, 1}, glm::vec2(0.5f), {0, 0}, {0, 0});
+  Text& text = label.addComponent<Text>();
+  text.text = "BLOC";
+  text.fontSize = 400;
+  text.alignment = TextAnchor::MiddleCenter;
+  text.color = kRed;
+  renderFrame();
+
+  EXPECT_TRUE(colorNear(pixel(20, 30), kGreen)) << "the opaque half of the sprite";
+  EXPECT_TRUE(colorNear(pixel(140, 30), kBackground)) << "the clear half lets the view through";
+  // Four letters of a 50-pixel em: wider than two em, narrower than the screen.
+  const glm::vec2 size = text.preferredSize();
+  EXPECT_GT(size.x, 800.0f);
+  EXPECT_LT(size.x, 1280.0f);
+  EXPECT_GT(countNear(kRed, {0, 120, kScreenWidth, 120}), 400) << "the letters show in the text's colour";
+  EXPECT_EQ(countNear(kRed, {0, 0, kScreenWidth, 115}), 0) << "inside the upper half, centred";
+  text.color.a = 0.0f;
+  renderFrame();
+  EXPECT_EQ(countNear(kRed), 0);
+}
+
+TEST_F(UiPixels, AMeshInsideAWidgetIsLitAndDrawnOverIt) {
+  addPlainLight({0, 0, 1});
+  Image& button = image("button", kRed, nullptr, {0.25f, 0.25f}, {0.75f, 0.75f});
+  SceneObject& part = button.object().createChild("part");
+  part.transform().setLocalPosition({0, 0, -50});
+  part.transform().setLocalScale(glm::vec3(200));
+  const glm::vec4 grey{0.6f, 0.6f, 0.6f, 1};
+  part.addComponent<MeshRenderer>(cube, std::make_shared<Material>(grey));
+  renderFrame();
+  EXPECT_TRUE(colorNear(pixel(80, 120), grey)) << "a 25-pixel cube in the middle of the button, facing the light";
+  EXPECT_TRUE(colorNear(pixel(50, 120), kRed));
+}
+
+}  // namespace
+}  // namespace bloc::test
