@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/io/resources.h"
 #include "support/temp_dir.h"
+#include "support/test_clip.h"
 
 namespace bloc {
 namespace {
@@ -29,16 +30,8 @@ class VideoPlayerTest : public ::testing::Test {
   }
   ~VideoPlayerTest() override { Resources::setRoot({}); }
 
-  // A one-second test pattern made by Debian's ffmpeg command, under Video/pattern.
-  bool makeClip() {
-    if (std::system("command -v ffmpeg >/dev/null 2>&1") != 0) return false;
-    std::filesystem::create_directories(dir_ / "Video");
-    const std::string command =
-        "ffmpeg -v error -nostdin -y -f lavfi -i testsrc=size=" + std::to_string(kWidth) + "x" +
-        std::to_string(kHeight) + ":rate=10 -t 1 -pix_fmt yuv420p -c:v libvpx " +
-        (dir_ / "Video/pattern.webm").string();
-    return std::system(command.c_str()) == 0;
-  }
+  // A one-second test pattern under Video/pattern.
+  bool makeClip() { return test::makeTestClip(dir_ / "Video/pattern.webm", kWidth, kHeight); }
 
   // Game frames on the fixed clock until the player stops or the clip time passes `seconds`;
   // between frames the decoder thread gets real time to keep up, as a device's display would
