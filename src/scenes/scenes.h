@@ -13,5 +13,7 @@ void buildHomeScene(Engine& engine);
 
 // Objects that several scenes create.
 SceneObject& createMusicObject(Engine& engine);
+// Owned by the current scene; copies start inactive and open with openTutorialPanel.
+SceneObject& createTutorialPanelTemplate(Engine& engine);
 
 }  // namespace bloc
