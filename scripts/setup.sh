@@ -11,7 +11,7 @@ packages=(
   # fonts
   fonts-comfortaa fonts-dejavu-core fonts-material-design-icons-iconfont
   # math, images, JSON, tweens, preferences, web fetch, video, tool UI, command lines
-  libglm-dev libstb-dev libsimdjson-dev nlohmann-json3-dev libtweeny-dev libsqlite3-dev
+  libglm-dev libstb-dev libtinyobjloader-dev libsimdjson-dev nlohmann-json3-dev libtweeny-dev libsqlite3-dev
   libcurl4-openssl-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libimgui-dev libcli11-dev
   # content tools: sound synthesis, video encoding (tests make their clips with it too)
   sox libsox-fmt-all ffmpeg

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "level/global_values.h"
+#include "play/shapes.h"
 #include "platform/core/log.h"
 #include "platform/io/data_folders.h"
 #include "platform/io/preference_store.h"
@@ -17,6 +18,7 @@ void startPlatformServices(const StartupOptions& options) {
 
   Prefs::use(PreferenceStore::open(DataFolders::persistent() / "prefs.db"));
   Resources::setRoot(assets / "resources");
+  registerShapeResources();
 
   if (Status loaded = Settings::load(assets / "settings.json", DataFolders::persistent() / "settings.json");
       !loaded) {

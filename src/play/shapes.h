@@ -1,0 +1,24 @@
+#pragma once
+// The seven canonical part shapes as app resources, by mesh number n (0 to 6):
+//   Resources::load<Mesh>("Meshes/<n>")         the bare mesh, named "<n>", from Meshes/<n>.obj
+//   Resources::load<SceneObject>("Shapes/<n>")  a part template named "<n>": a renderer of that
+//                                               same mesh with the default part material
+// Both are kept once loaded; a number without a mesh file gives nullptr.
+
+#include <memory>
+
+#include "platform/render/material.h"
+
+namespace bloc {
+
+inline constexpr int kShapeCount = 7;
+
+// Makes Resources load mesh files, and provides the part templates of every shape whose mesh
+// file is found under the current resources root. Call it at start-up after Resources::setRoot,
+// and again after Resources::clearCache, which forgets the templates.
+void registerShapeResources();
+
+// Light grey and lit, shared by every part template.
+std::shared_ptr<Material> defaultPartMaterial();
+
+}  // namespace bloc
