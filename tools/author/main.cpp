@@ -1,0 +1,108 @@
+// bloc-author: exports authoring scenes and .vox models into level files without a window, and
+// checks level files with the game's own reader.
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "authoring/authoring_scene.h"
+#include "authoring/editor_commands.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/io/data_folders.h"
+#include "platform/io/resources.h"
+#include "play/shapes.h"
+
+namespace {
+
+void addVoxOptions(CLI::App& command, bloc::VoxImportOptions& vox) {
+  command.add_option("--layers-per-group", vox.layersPerGroup, "Voxel layers in one group (.vox)")
+      ->check(CLI::PositiveNumber);
+  command
+      .add_option("--max-groups", vox.maxGroups, "Merge neighbouring layers beyond this many groups (.vox)")
+      ->check(CLI::PositiveNumber);
+  command.add_option("--max-box", vox.maxBoxSize, "Longest box edge in voxels (.vox)")
+      ->check(CLI::PositiveNumber);
+  command.add_option("--max-parts", vox.maxParts, "Refuse a model of more parts (.vox)")
+      ->check(CLI::PositiveNumber);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"bloc-author: turn authoring scenes into Bloc level files"};
+  cli.require_subcommand(1);
+  bool verbose = false;
+  cli.add_flag("--verbose", verbose, "Print the authoring tool's log as it runs");
+  // The shapes' meshes are app resources, found beside the shipped data as the game finds them.
+  std::filesystem::path resources =
+      std::filesystem::path(bloc::DataFolders::chooseShipped()).parent_path() / "resources";
+  cli.add_option("--resources", resources, "App resources folder holding Meshes/<n>.obj")
+      ->capture_default_str();
+
+  bloc::ExportOptions exportOptions;
+  exportOptions.outputFolder = bloc::defaultAuthorFolder();
+  std::filesystem::path exportInput;
+  CLI::App* exportCommand =
+      cli.add_subcommand("export", "Export a scene (.json) or a model (.vox) as a level file");
+  exportCommand->add_option("input", exportInput, "Authoring scene or .vox model")
+      ->required()
+      ->check(CLI::ExistingFile);
+  exportCommand->add_flag("--remove-overlap", exportOptions.removeOverlap, "Remove duplicate parts first");
+  exportCommand->add_flag("--reset-group", exportOptions.resetGroup, "Rebuild and rename the groups first");
+  exportCommand
+      ->add_option("--out", exportOptions.outputFolder,
+                   "Data folder; the level goes to \"Json Files/Dovrel\" inside it")
+      ->capture_default_str();
+  addVoxOptions(*exportCommand, exportOptions.vox);
+
+  std::filesystem::path importInput, importOutput;
+  bloc::VoxImportOptions importOptions;
+  CLI::App* importCommand =
+      cli.add_subcommand("import", "Turn a .vox model into an authoring scene file to edit");
+  importCommand->add_option("model", importInput, ".vox model")->required()->check(CLI::ExistingFile);
+  importCommand->add_option("scene", importOutput, "Authoring scene file to write")->required();
+  addVoxOptions(*importCommand, importOptions);
+
+  std::vector<std::filesystem::path> levelFiles;
+  CLI::App* checkCommand = cli.add_subcommand("check", "Check level files as the game reads them");
+  checkCommand->add_option("levels", levelFiles, "Level files")->required();
+
+  CLI11_PARSE(cli, argc, argv);
+  bloc::Log::setEcho(verbose);
+  bloc::Resources::setRoot(resources);
+  bloc::registerShapeResources();
+
+  if (*exportCommand) {
+    bloc::Engine engine;
+    bloc::Result<bloc::ExportReport> report = bloc::exportAuthoringFile(engine, exportInput, exportOptions);
+    if (!report) {
+      std::cerr << "bloc-author: " << report.error() << "\n";
+      return 1;
+    }
+    std::cout << bloc::describeExport(*report);
+    return 0;
+  }
+  if (*importCommand) {
+    bloc::Result<bloc::AuthoringModel> model =
+        bloc::readAuthoringInput(importInput, importOptions, bloc::shapeResourceMesh);
+    if (!model) {
+      std::cerr << "bloc-author: " << model.error() << "\n";
+      return 1;
+    }
+    if (bloc::Status saved = bloc::saveAuthoringScene(*model, importOutput); !saved) {
+      std::cerr << "bloc-author: " << saved.error() << "\n";
+      return 1;
+    }
+    std::size_t parts = 0;
+    for (const bloc::AuthoringGroup& group : model->groups) parts += group.parts.size();
+    std::cout << "wrote " << importOutput.generic_string() << ": " << model->groups.size() << " groups, "
+              << parts << " parts\n";
+    return 0;
+  }
+  // Without the shapes only what the file says is checked; with them, its mesh numbers too.
+  const bool haveShapes = bloc::shapeResourceMesh(0) != nullptr;
+  if (!haveShapes) std::cout << "note: the shapes are not available; mesh numbers are not checked\n";
+  const bloc::LevelCheck check =
+      haveShapes ? bloc::meshLevelCheck(bloc::shapeResourceMesh) : bloc::LevelCheck{};
+  return bloc::checkLevelFiles(levelFiles, check, std::cout) == 0 ? 0 : 1;
+}
