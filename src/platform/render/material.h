@@ -1,8 +1,8 @@
 #pragma once
 // How a surface looks: a colour, lit by the scene's light or flat, optionally multiplied by a
-// texture. A colour alpha below 1, or a texture with an alpha channel, blends the surface over
-// what is behind it. Materials are shared by every
-// renderer that uses them; see MeshRenderer::material() for a renderer's own copy.
+// texture. A colour alpha below 1, a texture with an alpha channel, or `blend`, blends the
+// surface over what is behind it. Materials are shared by every renderer that uses them; see
+// MeshRenderer::material() for a renderer's own copy.
 
 #include <glm/vec4.hpp>
 #include <memory>
@@ -21,8 +21,11 @@ class Material {
   glm::vec4 color{1.0f};
   bool lit = true;
   std::shared_ptr<Texture> texture;
+  // Blends even at colour alpha 1 without a texture alpha: meshes whose vertex colours carry
+  // the alpha (UI).
+  bool blend = false;
 
-  bool transparent() const { return color.a < 1.0f || (texture && texture->hasAlpha()); }
+  bool transparent() const { return blend || color.a < 1.0f || (texture && texture->hasAlpha()); }
 };
 
 }  // namespace bloc

@@ -1,13 +1,16 @@
 #pragma once
-// Draws a mesh with a material at its object's transform. Renderers of the same mesh and
-// material are drawn together, in one instanced draw per camera.
+// Draws a mesh with a material at its object's transform. Renderers of the same mesh,
+// material, sorting order and clip rectangle are drawn together, in one instanced draw per
+// camera.
 
 #include <memory>
+#include <optional>
 
 #include "platform/core/component.h"
 #include "platform/render/live_slot.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/rect.h"
 
 namespace bloc {
 
@@ -19,12 +22,22 @@ class MeshRenderer final : public Component {
   // A copy draws with the same material, but it is not the copy's own: material() on the copy
   // makes another one.
   MeshRenderer(const MeshRenderer& other)
-      : Component(other), mesh(other.mesh), sharedMaterial(other.sharedMaterial) {}
+      : Component(other),
+        mesh(other.mesh),
+        sharedMaterial(other.sharedMaterial),
+        sortingOrder(other.sortingOrder),
+        clipRect(other.clipRect) {}
 
   std::shared_ptr<Mesh> mesh;
   // The material this renderer draws with, possibly shared with many others (a palette):
   // changing it changes all of them.
   std::shared_ptr<Material> sharedMaterial;
+  // Blended renderers draw in this order, lowest first; only among equal orders does the
+  // farthest go first. Opaque ones ignore it.
+  int sortingOrder = 0;
+  // Draws only inside this rectangle of the camera's target (pixels from its bottom-left
+  // corner); none draws everywhere.
+  std::optional<RectInt> clipRect;
 
   // This renderer's own material. The first call (and the first after sharedMaterial was
   // replaced) copies the shared material and draws with the copy from then on, so changing it

@@ -104,6 +104,12 @@ void Renderer::render(Engine& engine) {
     }
     drawCamera(engine, *camera);
   }
+  if (overlay_) {
+    screen.bindForDrawing(screen_.width(), screen_.height(), samples);
+    overlay_();
+    // Blits obey the scissor.
+    glDisable(GL_SCISSOR_TEST);
+  }
   for (TargetGpu* gpu : drawn) gpu->resolve();
 
   screen.bindForReading();
@@ -119,7 +125,8 @@ void Renderer::drawCamera(Engine& engine, const Camera& camera) {
   for (const MeshRenderer* renderer : liveMeshRenderers().items()) {
     if (&renderer->engine() != &engine || !renderer->mesh || !renderer->sharedMaterial) continue;
     if (!camera.sees(renderer->object().layer)) continue;
-    batches.add(*renderer->mesh, *renderer->sharedMaterial, renderer->transform().localToWorld());
+    batches.add(*renderer->mesh, *renderer->sharedMaterial, renderer->transform().localToWorld(),
+                renderer->sortingOrder, renderer->clipRect);
   }
   for (const ParticleBurst* burst : liveParticleBursts().items()) {
     if (&burst->engine() != &engine || !burst->material || !camera.sees(burst->object().layer)) continue;
@@ -168,6 +175,13 @@ void Renderer::drawCamera(Engine& engine, const Camera& camera) {
       glDisable(GL_BLEND);
       glDepthMask(GL_TRUE);
     }
+    if (batch->clip) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(batch->clip->x, batch->clip->y, std::max(batch->clip->width, 0),
+                std::max(batch->clip->height, 0));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
     // Front faces wind clockwise on screen; a mirroring transform turns them round.
     glFrontFace(batch->mirrored ? GL_CCW : GL_CW);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -186,6 +200,7 @@ void Renderer::drawCamera(Engine& engine, const Camera& camera) {
     stats_.instances += count;
   }
   glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 // Draws the scene: every enabled camera, lowest depth first, into its target or the screen.
 // A camera draws each enabled MeshRenderer and ParticleBurst on an active object whose layer is
-// in its culling mask, grouped by (mesh, material) into one instanced draw per group: opaque
-// groups first, then transparent ones from the farthest to the nearest.
+// in its culling mask, grouped by (mesh, material, sorting order, clip rectangle) into one
+// instanced draw per group: opaque groups first, then blended ones by sorting order and, within
+// one order, from the farthest to the nearest. A group with a clip rectangle draws through a
+// scissor of that rectangle.
+//
+// After the last camera the overlay, if set, draws straight into the screen (the debug UI);
+// it is part of the frame that readPixels and writeScreenPng see.
 //
 // The frame is drawn into the renderer's own (multisampled) screen target and copied to the
 // display, so it can be read back at the end of the frame, after the display presented it.
@@ -10,6 +15,7 @@
 //   engine.setRenderStage([&] { renderer->render(engine); display->present(); });
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/core/engine.h"
@@ -45,6 +51,10 @@ class Renderer {
   void setBatching(bool on) { batching_ = on; }
   bool batching() const { return batching_; }
 
+  // Called with the screen bound for drawing, viewport and all; it may change any GL state.
+  // Empty: no overlay.
+  void setOverlay(std::function<void()> draw) { overlay_ = std::move(draw); }
+
   // The last finished frame, as RenderTarget::readPixels reads it: RGB, bottom row first,
   // clipped to the screen, empty (0 x 0) when the rectangle misses the screen.
   Picture readPixels(RectInt rect) const;
@@ -64,6 +74,7 @@ class Renderer {
   unsigned instanceBuffer_ = 0;
   RenderStats stats_;
   bool batching_ = true;
+  std::function<void()> overlay_;
 };
 
 }  // namespace bloc

@@ -8,11 +8,15 @@
 // reference (a wider phone shows more than 1080 units across, never less).
 //
 // World space of a canvas: the canvas puts its object at the centre of the screen with that
-// scale, so world x and y are screen pixels from the bottom-left corner. Its plane lies far
-// behind the game's world (z = -10000, each further canvas 4000 further back), where no game
-// camera looks and where the canvas camera sees nothing else. A 3D mesh below a widget sits in
-// the same space, in front of it at negative local z, and is drawn (and lit) by the canvas
-// camera over the widgets.
+// scale, so world x and y are screen pixels from the bottom-left corner. A 3D mesh below a
+// widget sits in the same space, in front of it at negative local z, and is drawn (and lit) by
+// the canvas camera over the widgets; below a RectMask it is clipped to the mask.
+//
+// Layers: everything below a canvas is put in the UI layer (kUiLayer, platform/render/layers.h)
+// and the canvas camera draws that layer only; game cameras leave it out with kGameLayers. As
+// every canvas shares the layer, each keeps a plane of its own far behind the game's world
+// (z = -10000, each further canvas 4000 further back), so that a canvas camera sees only its
+// own canvas and a game camera that kept the default mask still finds no UI in front of it.
 //
 // Order: a canvas draws its tree depth first, parents before children and earlier siblings
 // before later ones, so later siblings lie on top. Canvases draw in order of `sortingOrder`

@@ -1,19 +1,25 @@
 // How a canvas hands its widgets to the renderer.
 //
 // Widgets become runs: consecutive graphics (in drawing order) that sample the same texture
-// share one mesh in canvas world space, clipped to their masks. Each run is a MeshRenderer on
-// an object of its own, a little nearer to the canvas camera than the run before; the renderer
-// draws blended meshes from the farthest to the nearest, so runs come out in drawing order. The
-// canvas camera is orthographic, one world unit a pixel, and clears only depth, so the canvas
-// lies over what the game's cameras drew.
+// share one mesh in canvas world space, clipped to their masks. Each run is a blended
+// MeshRenderer on an object of its own, all on the canvas plane; their sorting orders lie below
+// any a game would give, so the renderer draws the runs first and in drawing order, and 3D
+// meshes in widgets after them. The canvas camera is orthographic, one world unit a pixel,
+// sees the UI layer only and clears only depth, so the canvas lies over what the game's
+// cameras drew.
+//
+// The canvas also claims its whole tree for the UI layer, and clips the 3D meshes below a mask
+// to the mask through the renderer's scissor, as the mask clips the widgets.
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/layers.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/input/screen.h"
 #include "platform/ui/canvas.h"
@@ -25,36 +31,56 @@ namespace {
 
 constexpr float kCameraDistance = 1000.0f;  // in front of the plane, for meshes in widgets
 constexpr float kDepthBehind = 500.0f;
-constexpr float kRunSpacing = 0.01f;
 constexpr float kCameraDepth = 100.0f;  // after the game's cameras
-// The renderer blends materials whose alpha is below 1; UI always blends (sprites and glyphs
-// carry their own alpha), and one step below 1 changes no 8-bit colour.
-const float kBlendingAlpha = std::nextafter(1.0f, 0.0f);
+constexpr int kFirstRunOrder = std::numeric_limits<int>::min();
 
 struct Run {
   std::shared_ptr<Texture> texture;
   UiMesh mesh;  // positions are screen pixels
 };
 
-// The screen rectangle the masks above the graphic leave it: none without masks.
-std::optional<Rect> clipOf(const Graphic& graphic) {
-  std::optional<Rect> clip;
-  for (const SceneObject* at = graphic.object().parent(); at; at = at->parent()) {
-    const RectMask* mask = at->getComponent<RectMask>();
-    const RectTransform* rt = at->getComponent<RectTransform>();
-    if (!mask || !mask->enabled() || !rt) continue;
-    const Rect r = rt->screenRect();
-    if (!clip) {
-      clip = r;
-      continue;
-    }
-    const float left = std::max(clip->x, r.x);
-    const float bottom = std::max(clip->y, r.y);
-    const float right = std::min(clip->x + clip->width, r.x + r.width);
-    const float top = std::min(clip->y + clip->height, r.y + r.height);
-    clip = Rect{left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
+struct Drawn {
+  const Graphic* graphic;
+  std::optional<Rect> clip;  // screen pixels; none without masks above
+};
+
+std::optional<Rect> narrowed(const std::optional<Rect>& clip, const Rect& r) {
+  if (!clip) return r;
+  const float left = std::max(clip->x, r.x);
+  const float bottom = std::max(clip->y, r.y);
+  const float right = std::min(clip->x + clip->width, r.x + r.width);
+  const float top = std::min(clip->y + clip->height, r.y + r.height);
+  return Rect{left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
+}
+
+// The pixels whose centres lie inside, as the rasteriser fills the clipped widgets.
+RectInt pixelsOf(const Rect& r) {
+  const auto left = static_cast<int>(std::lround(r.x));
+  const auto bottom = static_cast<int>(std::lround(r.y));
+  const auto right = static_cast<int>(std::lround(r.x + r.width));
+  const auto top = static_cast<int>(std::lround(r.y + r.height));
+  return {left, bottom, std::max(0, right - left), std::max(0, top - bottom)};
+}
+
+// Puts the object and everything below it in the UI layer (hidden ones too, so that they never
+// show in a game camera once shown), clips their 3D meshes to the masks above them and lists
+// the graphics to draw, in drawing order, with the masks' clip. A mask clips what is below it,
+// not its own object.
+void claim(SceneObject& object, std::optional<Rect> clip, bool shown, std::vector<Drawn>& out) {
+  object.layer = kUiLayer;
+  shown = shown && object.activeSelf();
+  for (MeshRenderer* mesh : object.getComponents<MeshRenderer>()) {
+    mesh->clipRect = clip ? std::optional<RectInt>(pixelsOf(*clip)) : std::nullopt;
   }
-  return clip;
+  if (shown) {
+    for (const Graphic* g : object.getComponents<Graphic>()) {
+      if (g->isActiveAndEnabled()) out.push_back({g, clip});
+    }
+    const RectMask* mask = object.getComponent<RectMask>();
+    const RectTransform* rt = object.getComponent<RectTransform>();
+    if (mask && mask->enabled() && rt) clip = narrowed(clip, rt->screenRect());
+  }
+  for (std::size_t i = 0; i < object.childCount(); ++i) claim(*object.child(i), clip, shown, out);
 }
 
 UiVertex lerp(const UiVertex& a, const UiVertex& b, float t) {
@@ -132,6 +158,7 @@ void Canvas::draw() {
   if (!topmost()) return;
   if (!drawing_) {
     SceneObject& holder = engine().createObject("UI camera of " + object().name());
+    holder.layer = kUiLayer;
     holder.addComponent<Camera>();
     drawing_ = holder;
     runs_.clear();
@@ -144,12 +171,13 @@ void Canvas::draw() {
   camera.nearClipPlane = 1.0f;
   camera.farClipPlane = kCameraDistance + kDepthBehind;
   camera.clearFlags = CameraClear::Depth;
+  camera.cullingMask = layerBit(kUiLayer);
   camera.depth = kCameraDepth + static_cast<float>(sortingOrder);
 
+  std::vector<Drawn> drawn;
+  claim(object(), std::nullopt, object().activeInHierarchy(), drawn);
   std::vector<Run> runs;
-  for (const Graphic* graphic : graphicsInDrawOrder()) {
-    if (!graphic->isActiveAndEnabled()) continue;
-    const std::optional<Rect> clip = clipOf(*graphic);
+  for (const auto& [graphic, clip] : drawn) {
     if (clip && (clip->width <= 0.0f || clip->height <= 0.0f)) continue;
     std::shared_ptr<Texture> texture = graphic->texture();
     if (runs.empty() || runs.back().texture != texture) runs.push_back({std::move(texture), {}});
@@ -159,9 +187,13 @@ void Canvas::draw() {
   for (std::size_t k = 0; k < runs.size(); ++k) {
     if (k == runs_.size() || !runs_[k]) {
       SceneObject& holder = drawing_->createChild("run " + std::to_string(k));
-      auto& renderer = holder.addComponent<MeshRenderer>(std::make_shared<Mesh>("UI run"),
-                                                         std::make_shared<Material>(glm::vec4(1.0f), false));
-      renderer.sharedMaterial->color.a = kBlendingAlpha;
+      holder.layer = kUiLayer;
+      auto material = std::make_shared<Material>(glm::vec4(1.0f), false);
+      // Sprites and glyphs carry their own alpha.
+      material->blend = true;
+      auto& renderer =
+          holder.addComponent<MeshRenderer>(std::make_shared<Mesh>("UI run"), std::move(material));
+      renderer.sortingOrder = kFirstRunOrder + static_cast<int>(k);
       if (k == runs_.size()) {
         runs_.emplace_back(renderer);
       } else {
@@ -170,7 +202,7 @@ void Canvas::draw() {
     }
     MeshRenderer& renderer = *runs_[k];
     renderer.object().setActive(true);
-    renderer.transform().setLocalPosition({-screen * 0.5f, kCameraDistance - kRunSpacing * static_cast<float>(k + 1)});
+    renderer.transform().setLocalPosition({-screen * 0.5f, kCameraDistance});
     renderer.sharedMaterial->texture = runs[k].texture;
     fill(*renderer.mesh, runs[k].mesh);
   }

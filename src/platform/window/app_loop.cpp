@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/debug_ui.h"
 
 namespace bloc {
 
@@ -22,7 +23,19 @@ Result<std::unique_ptr<AppLoop>> AppLoop::open(Engine& engine, const AppLoopOpti
 
   Display& shown = *loop->display_;
   Renderer& drawing = *loop->renderer_;
-  engine.setInputStage([] { Input::beginFrame(); });
+  if (options.debugUi) {
+    auto debugUi = DebugUi::create(shown);
+    if (!debugUi) return failure(debugUi.error());
+    loop->debugUi_ = std::move(*debugUi);
+    DebugUi& controls = *loop->debugUi_;
+    drawing.setOverlay([&controls] { controls.render(); });
+    engine.setInputStage([&controls] {
+      Input::beginFrame();
+      controls.newFrame();
+    });
+  } else {
+    engine.setInputStage([] { Input::beginFrame(); });
+  }
   engine.setRenderStage([&engine, &shown, &drawing] {
     drawing.render(engine);
     shown.present();
@@ -33,6 +46,7 @@ Result<std::unique_ptr<AppLoop>> AppLoop::open(Engine& engine, const AppLoopOpti
 AppLoop::~AppLoop() {
   engine_.setInputStage({});
   engine_.setRenderStage({});
+  if (renderer_) renderer_->setOverlay({});
 }
 
 bool AppLoop::pollEvents() {
@@ -51,6 +65,7 @@ bool AppLoop::pollEvents() {
         break;
       case DisplayEventKind::Resized:
       case DisplayEventKind::Other:
+        if (debugUi_ && debugUi_->handleEvent(event)) break;
         Input::handleSdlEvent(event.sdlEvent);
         break;
     }

@@ -1,6 +1,10 @@
 #pragma once
 // The app's main loop: a display, a renderer and the engine, with input and the app lifecycle
 // passed on. Shared by the game, the tools and the showcase.
+//
+// With the debug UI on, each frame starts a debug UI frame after the input stage and draws it
+// over the renderer's cameras, and SDL events reach the debug UI first: what it takes (presses
+// over its windows) the game's Input never sees. See platform/ui/debug_ui.h.
 
 #include <filesystem>
 #include <memory>
@@ -11,6 +15,7 @@
 
 namespace bloc {
 
+class DebugUi;
 class Engine;
 class Renderer;
 
@@ -20,6 +25,8 @@ struct AppLoopOptions {
   int frames = 0;
   // After the last frame, the whole screen is written here (headless runs, screenshots).
   std::optional<std::filesystem::path> screenshot;
+  // Immediate-mode debug controls over the game; see debugUi().
+  bool debugUi = false;
 };
 
 class AppLoop {
@@ -35,6 +42,8 @@ class AppLoop {
 
   Display& display() { return *display_; }
   Renderer& renderer() { return *renderer_; }
+  // Null unless the options asked for it.
+  DebugUi* debugUi() { return debugUi_.get(); }
 
  private:
   AppLoop(Engine& engine, AppLoopOptions options);
@@ -44,6 +53,7 @@ class AppLoop {
   AppLoopOptions options_;
   std::unique_ptr<Display> display_;
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<DebugUi> debugUi_;  // ends before the display it draws into
 };
 
 }  // namespace bloc

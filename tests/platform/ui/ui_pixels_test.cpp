@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/input/input.h"
+#include "platform/render/layers.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/render/render_fixture.h"
 
@@ -141,10 +143,87 @@ TEST_F(UiPixels, AMeshInsideAWidgetIsLitAndDrawnOverIt) {
   part.transform().setLocalPosition({0, 0, -50});
   part.transform().setLocalScale(glm::vec3(200));
   const glm::vec4 grey{0.6f, 0.6f, 0.6f, 1};
-  part.addComponent<MeshRenderer>(cube, std::make_shared<Material>(grey));
+  MeshRenderer& mesh = part.addComponent<MeshRenderer>(cube, std::make_shared<Material>(grey));
   renderFrame();
   EXPECT_TRUE(colorNear(pixel(80, 120), grey)) << "a 25-pixel cube in the middle of the button, facing the light";
   EXPECT_TRUE(colorNear(pixel(50, 120), kRed));
+  // A see-through part blends over the widgets, which all draw before it.
+  mesh.material().color.a = 0.5f;
+  renderFrame();
+  EXPECT_TRUE(colorNear(pixel(80, 120), {0.8f, 0.3f, 0.3f, 1}, 4));
+}
+
+TEST_F(UiPixels, AMeshBelowAMaskIsClippedToTheMask) {
+  addPlainLight({0, 0, 1});
+  // A horizontal strip of part buttons, as the play screen has: the middle half of the screen
+  // from x 40 to 120, y 90 to 150.
+  Image& strip = image("Scroller", kRed, nullptr, {0.25f, 0.375f}, {0.75f, 0.625f});
+  strip.object().addComponent<RectMask>();
+  SceneObject& content = strip.object().createChild("Content");
+  RectTransform::of(content).set({0, 0}, {1, 1}, glm::vec2(0.5f), {0, 0}, {0, 0});
+  strip.object().addComponent<ScrollRect>().content = RectTransform::of(content);
+  // Scrolled half out of the strip: it would cover x 0 to 80.
+  Image& button = image("Part button", kGreen, &content, {-0.5f, 0}, {0.5f, 1});
+  SceneObject& part = button.object().createChild("part");
+  part.transform().setLocalPosition({0, 0, -50});
+  part.transform().setLocalScale(glm::vec3(400));  // 50 pixels: from x 15 to 65
+  const glm::vec4 grey{0.6f, 0.6f, 0.6f, 1};
+  MeshRenderer& mesh = part.addComponent<MeshRenderer>(cube, std::make_shared<Material>(grey));
+  renderFrame();
+  ASSERT_TRUE(mesh.clipRect.has_value());
+  EXPECT_EQ(*mesh.clipRect, (RectInt{40, 90, 80, 60}));
+  EXPECT_TRUE(colorNear(pixel(50, 120), grey)) << "inside the strip";
+  EXPECT_TRUE(colorNear(pixel(30, 120), kBackground)) << "left of the strip nothing of the part shows";
+  EXPECT_TRUE(colorNear(pixel(70, 120), kGreen)) << "the button beside the part";
+  EXPECT_TRUE(colorNear(pixel(100, 120), kRed)) << "the strip beside the button";
+
+  strip.object().getComponent<RectMask>()->setEnabled(false);
+  renderFrame();
+  EXPECT_FALSE(mesh.clipRect.has_value());
+  EXPECT_TRUE(colorNear(pixel(30, 120), grey)) << "without the mask the whole part shows";
+}
+
+TEST_F(UiPixels, GameCamerasLeaveTheUiLayerToTheCanvas) {
+  image("panel", kRed);
+  SceneObject& hidden = canvasObject->createChild("hidden");
+  hidden.setActive(false);
+  renderFrame();
+  const Canvas& canvas = *canvasObject->getComponent<Canvas>();
+  EXPECT_EQ(canvasObject->child(0)->layer, kUiLayer);
+  EXPECT_EQ(hidden.layer, kUiLayer) << "hidden widgets too, before they show";
+  EXPECT_EQ(canvas.camera()->cullingMask, layerBit(kUiLayer));
+
+  // A game camera that looks straight at the canvas plane draws into a picture of its own.
+  SceneObject& onlooker = engine.createObject("Onlooker");
+  onlooker.transform().setPosition({80, 120, canvas.planeZ() - 300});
+  onlooker.transform().lookAt({80, 120, canvas.planeZ()});
+  Camera& look = onlooker.addComponent<Camera>();
+  look.targetTexture = std::make_shared<RenderTarget>(8, 8);
+  look.backgroundColor = kGreen;
+  const struct {
+    std::uint32_t mask;
+    glm::vec4 seen;
+  } cases[] = {{0xffffffffu, kRed}, {kGameLayers, kGreen}};
+  for (const auto& c : cases) {
+    look.cullingMask = c.mask;
+    renderFrame();
+    EXPECT_TRUE(colorNear(look.targetTexture->readPixels({4, 4, 1, 1}).pixel(0, 0), c.seen))
+        << std::hex << c.mask;
+  }
+}
+
+TEST_F(UiPixels, TheCanvasCameraDrawsNothingButTheUiLayer) {
+  renderFrame();
+  const Canvas& canvas = *canvasObject->getComponent<Canvas>();
+  // A game object right in the canvas camera's view, in front of the plane.
+  const glm::vec4 yellow{1, 1, 0, 1};
+  MeshRenderer& stray =
+      addCube({80, 120, canvas.planeZ() - 100}, std::make_shared<Material>(yellow, false), glm::vec3(60));
+  renderFrame();
+  EXPECT_TRUE(colorNear(pixel(80, 120), kBackground));
+  stray.object().layer = kUiLayer;
+  renderFrame();
+  EXPECT_TRUE(colorNear(pixel(80, 120), yellow));
 }
 
 }  // namespace

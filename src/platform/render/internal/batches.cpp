@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/matrix.hpp>
@@ -10,9 +11,15 @@
 namespace bloc {
 
 std::size_t BatchList::KeyHash::operator()(const Key& k) const {
-  const std::size_t a = std::hash<const void*>()(k.mesh);
-  const std::size_t b = std::hash<const void*>()(k.material);
-  return a ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2)) ^ static_cast<std::size_t>(k.mirrored);
+  std::size_t h = std::hash<const void*>()(k.mesh);
+  const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  mix(std::hash<const void*>()(k.material));
+  mix(static_cast<std::size_t>(k.mirrored));
+  mix(std::hash<int>()(k.order));
+  if (k.clip) {
+    for (int v : {k.clip->x, k.clip->y, k.clip->width, k.clip->height}) mix(std::hash<int>()(v));
+  }
+  return h;
 }
 
 void BatchList::clear() {
@@ -24,19 +31,23 @@ void BatchList::clear() {
   instances_.clear();
 }
 
-void BatchList::add(const Mesh& mesh, const Material& material, const glm::mat4& model) {
+void BatchList::add(const Mesh& mesh, const Material& material, const glm::mat4& model, int order,
+                    const std::optional<RectInt>& clip) {
   const bool mirrored = glm::determinant(glm::mat3(model)) < 0.0f;
-  if (last_ && last_->mesh == &mesh && last_->material == &material && last_->mirrored == mirrored) {
+  if (last_ && last_->mesh == &mesh && last_->material == &material && last_->mirrored == mirrored &&
+      last_->order == order && last_->clip == clip) {
     last_->models.push_back(model);
     return;
   }
-  auto [it, inserted] = byKey_.try_emplace(Key{&mesh, &material, mirrored}, nullptr);
+  auto [it, inserted] = byKey_.try_emplace(Key{&mesh, &material, mirrored, order, clip}, nullptr);
   if (inserted) {
     if (used_ == pool_.size()) pool_.push_back(std::make_unique<Batch>());
     Batch* batch = pool_[used_++].get();
     batch->mesh = &mesh;
     batch->material = &material;
     batch->mirrored = mirrored;
+    batch->order = order;
+    batch->clip = clip;
     it->second = batch;
   }
   last_ = it->second;
@@ -66,8 +77,9 @@ void BatchList::order(glm::vec3 eye, glm::vec3 forward) {
                         [](const Batch* b) { return !b->material->transparent(); });
   const auto firstTransparent = std::find_if(ordered_.begin(), ordered_.end(),
                                              [](const Batch* b) { return b->material->transparent(); });
-  std::stable_sort(firstTransparent, ordered_.end(),
-                   [](const Batch* a, const Batch* b) { return a->depth > b->depth; });
+  std::stable_sort(firstTransparent, ordered_.end(), [](const Batch* a, const Batch* b) {
+    return a->order != b->order ? a->order < b->order : a->depth > b->depth;
+  });
 
   std::size_t total = 0;
   for (const Batch* batch : ordered_) total += batch->models.size();

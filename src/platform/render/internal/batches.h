@@ -1,17 +1,19 @@
 #pragma once
-// One camera's draw list: everything it sees, grouped by (mesh, material) so that each group is
-// one instanced draw. Mirrored instances (negative scale) form their own groups because their
-// triangles wind the other way round.
+// One camera's draw list: everything it sees, grouped by (mesh, material, sorting order, clip
+// rectangle) so that each group is one instanced draw. Mirrored instances (negative scale) form
+// their own groups because their triangles wind the other way round.
 
 #include <cstddef>
 #include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
+#include "platform/render/rect.h"
 
 namespace bloc {
 
@@ -26,6 +28,8 @@ struct Batch {
   const Mesh* mesh = nullptr;
   const Material* material = nullptr;
   bool mirrored = false;
+  int order = 0;
+  std::optional<RectInt> clip;
   std::vector<glm::mat4> models;
   std::size_t first = 0;  // into BatchList::instances()
   float depth = 0.0f;     // mean distance along the view direction
@@ -34,9 +38,11 @@ struct Batch {
 class BatchList {
  public:
   void clear();
-  void add(const Mesh& mesh, const Material& material, const glm::mat4& model);
-  // Puts opaque batches first, then transparent ones from the farthest to the nearest (their
-  // instances back to front too), and fills the instance data in that order.
+  void add(const Mesh& mesh, const Material& material, const glm::mat4& model, int order = 0,
+           const std::optional<RectInt>& clip = std::nullopt);
+  // Puts opaque batches first, then transparent ones by sorting order and, within one order,
+  // from the farthest to the nearest (their instances back to front too), and fills the
+  // instance data in that order.
   void order(glm::vec3 eye, glm::vec3 forward);
 
   const std::vector<Batch*>& ordered() const { return ordered_; }
@@ -47,6 +53,8 @@ class BatchList {
     const Mesh* mesh;
     const Material* material;
     bool mirrored;
+    int order;
+    std::optional<RectInt> clip;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
