@@ -11,6 +11,7 @@
 #include "platform/io/data_folders.h"
 #include "platform/io/resources.h"
 #include "play/shapes.h"
+#include "author_window.h"
 
 namespace {
 
@@ -63,6 +64,22 @@ int main(int argc, char** argv) {
   importCommand->add_option("scene", importOutput, "Authoring scene file to write")->required();
   addVoxOptions(*importCommand, importOptions);
 
+  std::filesystem::path windowInput;
+  bool headless = false;
+  int frames = 0;
+  std::optional<std::filesystem::path> screenshot;
+  CLI::App* windowCommand =
+      cli.add_subcommand("window", "Open a scene (.json) or a model (.vox) in the authoring window");
+  windowCommand->add_option("input", windowInput, "Authoring scene or .vox model")
+      ->required()
+      ->check(CLI::ExistingFile);
+  windowCommand->add_option("--out", exportOptions.outputFolder, "Data folder for setUp's level file")
+      ->capture_default_str();
+  windowCommand->add_flag("--headless", headless, "Render offscreen (with --frames and --screenshot)");
+  windowCommand->add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
+  windowCommand->add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
+  addVoxOptions(*windowCommand, exportOptions.vox);
+
   std::vector<std::filesystem::path> levelFiles;
   CLI::App* checkCommand = cli.add_subcommand("check", "Check level files as the game reads them");
   checkCommand->add_option("levels", levelFiles, "Level files")->required();
@@ -72,6 +89,11 @@ int main(int argc, char** argv) {
   bloc::Resources::setRoot(resources);
   bloc::registerShapeResources();
 
+  if (*windowCommand) {
+    bloc::Log::setEcho(true);
+    return bloc::runAuthorWindow(windowInput, exportOptions, headless, headless ? std::max(frames, 1) : frames,
+                                 screenshot);
+  }
   if (*exportCommand) {
     bloc::Engine engine;
     bloc::Result<bloc::ExportReport> report = bloc::exportAuthoringFile(engine, exportInput, exportOptions);
