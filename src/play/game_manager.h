@@ -1,0 +1,199 @@
+#pragma once
+// The play scene's controller. It sits on the main camera object, so moving its object moves
+// the camera. At scene start it reads the chosen model's level file and saved progress and
+// builds the model: one group object per group under the model root, placed parts, hidden
+// target parts for the parts still to place, one part button per such part in the part strip
+// and one group button per group. Then the player drags parts home one by one (Compare,
+// ScrollerController), group after group, until the whole model flies together.
+//
+// Names carry numbers: part buttons by part index, part objects by palette index, group
+// buttons by group index, all in decimal.
+//
+// Progress lives in the preference store under "S<c>-<m>" (finished groups and placed parts of
+// the group being played, "g,k") and "P<c>-<m>" (percent placed, exactly 100 when finished).
+// Both are written when the scene is left, after each placed part and when the app goes to the
+// background or quits. A level the reader refuses, or saved progress that does not fit it,
+// is never built: a toast says so and the scene goes back to the catalogue, writing nothing.
+
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ads/ads_calling.h"
+#include "camera/camera_pan.h"
+#include "level/level_file.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+
+namespace bloc {
+
+class Camera;
+class Image;
+class Material;
+class SceneObject;
+class Text;
+
+// Where saved progress stands: finished groups, then placed parts of the group being played.
+struct Progress {
+  int32_t group = 0;
+  int32_t part = 0;
+};
+// "g,k" as two decimal integers, nothing else; none for any other text.
+std::optional<Progress> parseProgress(std::string_view text);
+
+// The number a scene object carries as its name; none when the name is not a decimal integer.
+std::optional<int32_t> numberInName(const SceneObject& object);
+
+class GameManager : public AdsCalling, public CameraSubject {
+ public:
+  // ---- scene settings ----
+  std::shared_ptr<Material> material;  // each palette material is a copy with the palette colour
+  Ref<SceneObject> fireCrackers;       // inactive at start; shown at completion
+  Ref<SceneObject> buttonList;         // content of the part strip
+  Ref<SceneObject> groupList;          // the group bar; its parent is hidden in the completion view
+  Ref<SceneObject> colorButtonPrefab;  // part button: button + picture; the part becomes child 0
+  // Group button, not interactable; child 0 carries a text, child 1 the lock overlay (shown).
+  Ref<SceneObject> groupButtonPrefab;
+  Ref<SceneObject> topIcons, middleIcons, bottomIcons;
+  Ref<SceneObject> voxelEffectsParent;     // its child 0 has the landing ParticleBurst
+  Ref<Image> modelProgressBar;             // filled picture
+  Ref<SceneObject> videoPlayerGameobject;  // tutorial panel template with its VideoTutorial
+  Ref<SceneObject> canvasParent;
+  // The model root; at scene start its only child is the frame holder with four markers.
+  Ref<SceneObject> character;
+  Ref<SceneObject> center;  // the camera's turning pivot, at the world origin at scene start
+  glm::vec4 colorOfGroupButton{1.0f};
+  glm::vec4 colorOfUnSelectedGroupButton{1.0f};
+  Ref<SceneObject> voxelParentPrefab;  // an empty group object
+  Ref<Text> appricationText;
+  Ref<SceneObject> animatedObject;  // the landing proxy: inactive, with a mesh and a renderer
+  // Gap before, between and after the group buttons, which are lined up from the bar's left.
+  float groupBarSpacing = 16.0f;
+
+  // ---- run-time state ----
+  Ref<SceneObject> requiredGroup;  // group played or viewed; the model root in the completion view
+  glm::vec3 calculatedCenter{0.0f};
+  Ref<SceneObject> videoPlayerObject;
+  std::vector<std::shared_ptr<Material>> colorMaterialList;
+  glm::vec3 initialPosition{0.0f};
+  glm::vec3 initialPositionOfGroup{0.0f};
+  float initialZoom = 60.0f;
+  bool canReset = true;
+  int32_t numberofPartCompletedInRequiredGroup = 0;  // also the index of the next part
+  int32_t totalPartInRequiredGroup = 0;
+  int32_t numberofGroupCompleted = 0;  // also the index of the group being played
+  int32_t numberofPartCompletedInDiagram = 0;
+  int32_t totalPartInDiagram = 0;
+  // Parts of the group being played already placed when its buttons were made: the offset
+  // between a part's index and its button's place in the strip.
+  int32_t alreadyCompletedInRequiredGroup = 0;
+  Ref<SceneObject> hint;
+  Model model;
+  glm::vec3 originalRotation{0.0f};
+  std::vector<std::string> wordFroAppreciation{"Awesome",    "Amazing",  "Out of this World",
+                                               "Remarkable", "Wondrous", "Magnificant"};
+  float _timeToCompleteAnimation = 0.0f;
+
+  // Where a part rests in its button, and how large its largest side is there.
+  static constexpr glm::vec3 kButtonPartPosition{9.0f, 25.0f, -50.0f};
+  static constexpr float kButtonPartSize = 15.0f;
+  static constexpr float kButtonPartSizeOfMesh6 = 2500.0f;
+  static constexpr glm::vec4 kReusedButtonColour{0.8431f, 0.8431f, 0.8431f, 1.0f};
+  static constexpr int32_t kModelLayer = 9;
+  static constexpr float kToastSeconds = 1.5f;
+
+  // ---- building ----
+  void initilization();
+  void modelCreationFromJSON();
+  // Modes: placed (true, false, false), target (true, true, false), new button
+  // (false, false, false), reused button (false, false, true: strip child j made ready again).
+  SceneObject* partCreation(int32_t i, int32_t j, bool isPlaced, bool isemptyGameObject,
+                            bool isUseOldGameObject);
+  static float maxValue(glm::vec3 localScale);
+  // The scale of a part in its button: largest side 15 (2500 for mesh 6), level proportions.
+  static glm::vec3 buttonPartScale(glm::vec3 localScale, std::optional<int32_t> mesh);
+  // The mesh number a part carries as the name of its mesh.
+  static std::optional<int32_t> meshNumber(const SceneObject& part);
+  // The local scale part `part` of the group being played has in the model. The hint grows
+  // into it, so a part picked up or landing while the hint still grows looks as it will stay.
+  glm::vec3 placedScale(int32_t part) const;
+
+  // ---- placement ----
+  void singlePartAnimation(SceneObject* currentPart, glm::vec3 _CurrentPosition,
+                           SceneObject* _RequiredObject);
+  void checkCompletion(SceneObject* _object);
+  void playParticleSystem(SceneObject* _mesh, glm::vec4 color);
+  void checkGameCompletion();
+  void CollideSound();
+
+  // ---- progression ----
+  void hintFunction();
+  Routine HintFunction();
+  void moveToNextGroup();
+  void selectGroup();
+  void centerSelection();
+  void buttonAnimation(SceneObject* groupButt, bool isSelected);
+  void scaleUp(SceneObject* _group, glm::vec3 _scale);
+  void click();
+  // Saves progress and leaves: 0 to the catalogue ("Gallery"), anything else home ("Home").
+  void setValues(int32_t sceneIdentifier);
+
+  // ---- group end and completion ----
+  void textAnimation(float time);
+  void changeAlpha(float value);
+  void resetWithAnimation(float time);
+  void changeFieldOfView(float value);
+  void movetoInitialSize();
+  void reset();
+  void scaleDown(SceneObject* _group);
+  void resetScale(SceneObject* _gameObject);
+  Routine onComplete_Animation();
+  void onComplete(bool isComplete);
+  Routine Complete();
+  void setIconsVisibility(bool isVisible);
+  void done();
+  void back();
+  void openepanel(SceneObject* panel);
+  void closepanel(SceneObject* panel);
+  void deactivePanel(SceneObject* panel);
+
+  // Whether the model was built; false after a refused level or progress.
+  bool isPlayable() const { return playable_; }
+
+  SceneObject* turnedObject() const override { return requiredGroup.get(); }
+  SceneObject* turnPivot() const override { return center.get(); }
+
+  const MethodTable& methods() const override;
+
+ protected:
+  void start() override;
+  void onApplicationPause(bool paused) override;
+  void onApplicationQuit() override;
+
+ private:
+  std::string stateKey() const;
+  std::string percentKey() const;
+  // Writes both progress keys from the counters; nothing before the model was built.
+  void saveProgress();
+  // Logs why, shows a toast and goes back to the catalogue without touching saved progress.
+  void refuse(const std::string& reason);
+  void placeModelRoot();
+  // Group j's object and button, and its parts as far as the saved progress has reached.
+  void buildGroup(int32_t j);
+  void fillProgressBar();
+  Camera* camera() const;
+  void setCameraController(bool enabled);
+  // The part strip: the scroll view around the buttons (the buttons' parent when there is none).
+  SceneObject* partStrip() const;
+  SceneObject* groupButton(int32_t index) const;
+  void givePaletteMaterial(SceneObject* part);
+
+  bool playable_ = false;
+};
+
+}  // namespace bloc

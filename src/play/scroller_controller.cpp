@@ -1,0 +1,92 @@
+#include "play/scroller_controller.h"
+
+#include <cmath>
+
+#include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "play/compare.h"
+#include "play/game_manager.h"
+
+namespace bloc {
+
+void arrangeInRow(SceneObject& row, float padding, float spacing) {
+  float x = padding;
+  bool first = true;
+  for (std::size_t i = 0; i < row.childCount(); ++i) {
+    SceneObject& item = *row.child(i);
+    RectTransform* place = item.getComponent<RectTransform>();
+    if (!item.activeSelf() || !place) continue;
+    if (!first) x += spacing;
+    first = false;
+    const glm::vec2 size{place->rect().width, place->rect().height};
+    const glm::vec2 anchor{0.0f, 0.5f};
+    const glm::vec2 position{x + size.x * 0.5f, 0.0f};
+    if (place->anchorMin() != anchor || place->anchorMax() != anchor || place->pivot() != glm::vec2(0.5f) ||
+        place->anchoredPosition() != position || place->sizeDelta() != size) {
+      place->set(anchor, anchor, glm::vec2(0.5f), position, size);
+    }
+    x += size.x;
+  }
+  if (RectTransform* frame = row.getComponent<RectTransform>()) {
+    const float width = x + padding;
+    if (frame->rect().width != width) frame->setSize({width, frame->rect().height});
+  }
+}
+
+void ScrollerController::update() {
+  const auto* scroll = getComponent<ScrollRect>();
+  if (scroll && scroll->content) arrangeInRow(scroll->content->object(), padding, spacing);
+}
+
+void ScrollerController::setSideways(bool on) {
+  if (auto* scroll = getComponent<ScrollRect>()) scroll->horizontal = on;
+}
+
+void ScrollerController::onBeginDrag(const PointerEvent& pointer) {
+  isChecking = true;
+  counter = 0;
+  setSideways(true);
+  startPosition = pointer.position;
+  isBlockSelected = false;
+  compare = nullptr;
+
+  const EventSystem* events = EventSystem::current();
+  SceneObject* selected = events ? events->currentSelectedGameObject() : nullptr;
+  const Camera* main = Camera::main();
+  const GameManager* game = main ? main->getComponent<GameManager>() : nullptr;
+  if (!selected || selected == &object() || !game || !selected->child(0)) return;
+  // Part buttons carry their part's index: only the next part's button can start a part drag.
+  if (numberInName(*selected) != game->numberofPartCompletedInRequiredGroup) return;
+  compare = selected->child(0)->getComponent<Compare>();
+  isBlockSelected = compare != nullptr;
+}
+
+void ScrollerController::onDrag(const PointerEvent& pointer) {
+  if (!isBlockSelected || !compare) return;
+  if (!isChecking) {
+    compare->Drag();
+    return;
+  }
+  if (counter >= kDecidingEvents) {
+    isBlockSelected = false;
+    return;
+  }
+  ++counter;
+  currentPosition = pointer.position;
+  const glm::vec2 moved = currentPosition - startPosition;
+  if (std::abs(moved.y) > kPickUpPixels && std::abs(moved.y) > std::abs(moved.x)) {
+    isChecking = false;
+    compare->BeginDrag();
+    compare->Drag();
+    setSideways(false);
+  }
+}
+
+void ScrollerController::onEndDrag(const PointerEvent& /*pointer*/) {
+  if (isBlockSelected && !isChecking && compare) compare->EndDrag();
+}
+
+}  // namespace bloc

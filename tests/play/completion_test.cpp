@@ -1,0 +1,188 @@
+#include <set>
+
+#include "platform/core/random.h"
+#include "play/play_fixture.h"
+
+namespace bloc {
+namespace {
+
+using test::near;
+using Completion = test::PlayScene;
+
+// Game time since `from`, moved on to `seconds` after it.
+void advanceTo(Engine& engine, float from, float seconds) {
+  const double left = from + seconds - engine.time();
+  if (left > 0) engine.advance(left);
+}
+
+TEST_F(Completion, TheLastGroupsPartStartsTheFlyInAndTheCompletionView) {
+  saveProgress("2,0", 200.0f / 3.0f);
+  open({1, 1, 1});
+  engine.advance(0.4);
+  std::vector<glm::vec3> rest;
+  for (int j = 0; j < 3; ++j) rest.push_back(group(j).transform().position());
+  pickUp(0);
+  carryTo(game->hint->transform().position());
+  lift();
+  engine.advance(0.3);
+  const float landed = engine.time();
+  ASSERT_EQ(game->numberofPartCompletedInDiagram, 3);
+  EXPECT_FALSE(pan->enabled()) << "no turning while groups move";
+
+  advanceTo(engine, landed, 1.2f);
+  EXPECT_LT(group(2).transform().localScale().x, 1.0f) << "the last group shrinks away from 1 s";
+  advanceTo(engine, landed, 1.4f);
+  EXPECT_FALSE(group(2).activeSelf());
+
+  advanceTo(engine, landed, 1.5f);
+  EXPECT_EQ(game->requiredGroup.get(), game->character.get());
+  EXPECT_TRUE(near({0, 0, 0}, cameraObject->transform().position()));
+  EXPECT_FALSE(strip->object().activeSelf());
+  for (int j = 0; j < 3; ++j) {
+    EXPECT_TRUE(group(j).activeSelf()) << j;
+    EXPECT_TRUE(near({2 * rest[j].x, rest[j].y + 100, 2 * rest[j].z}, group(j).transform().position())) << j;
+  }
+  // Group i lands at 2.3 + 0.5 i s; the completion view opens at 2.45 s, between the first two.
+  const auto expectLanding = [&](int j) {
+    SCOPED_TRACE(j);
+    advanceTo(engine, landed, 2.2f + 0.5f * j);
+    EXPECT_GT(group(j).transform().position().y, rest[j].y + 1.0f) << "still on its way";
+    advanceTo(engine, landed, 2.35f + 0.5f * j);
+    EXPECT_TRUE(near(rest[j], group(j).transform().position()));
+  };
+  expectLanding(0);
+  advanceTo(engine, landed, 2.4f);
+  EXPECT_FALSE(game->fireCrackers->activeSelf());
+  EXPECT_FALSE(GlobalValues::isDone);
+  advanceTo(engine, landed, 2.5f);
+  EXPECT_TRUE(game->fireCrackers->activeSelf());
+  EXPECT_TRUE(GlobalValues::isDone);
+  EXPECT_TRUE(game->bottomIcons->activeSelf());
+  EXPECT_FALSE(game->middleIcons->activeSelf());
+  EXPECT_FALSE(topBar->activeSelf()) << "the group bar's parent";
+  EXPECT_TRUE(game->topIcons->child(0)->activeSelf());
+  EXPECT_FALSE(game->topIcons->child(1)->activeSelf());
+  EXPECT_LT(game->bottomIcons->child(0)->transform().localScale().x, 1.0f) << "the completion icons grow in";
+  expectLanding(1);
+  expectLanding(2);
+
+  advanceTo(engine, landed, 4.5f);
+  EXPECT_FALSE(pan->enabled());
+  advanceTo(engine, landed, 4.7f);
+  EXPECT_TRUE(pan->enabled()) << "the camera control returns at 3.1 + 0.5 n s";
+  EXPECT_TRUE(near(game->character->transform().position(), game->center->transform().position()));
+  EXPECT_EQ(game->bottomIcons->child(0)->transform().localScale(), glm::vec3(1.0f));
+
+  std::size_t lines = 0;
+  for (const LogEntry& entry : Log::entries()) lines += entry.text == "Time to complete the game";
+  EXPECT_EQ(lines, 1u);
+  EXPECT_EQ(Prefs::getFloat("P0-7"), 100.0f);
+}
+
+struct BackCase {
+  const char* name;
+  bool finished;  // the model was finished before the scene started
+  bool doneFirst;
+  bool leaves;
+};
+
+class BackControl : public test::PlayScene, public ::testing::WithParamInterface<BackCase> {};
+
+TEST_P(BackControl, LeavesToTheCatalogueUnlessTheViewWasOpenedByDone) {
+  const BackCase& c = GetParam();
+  if (c.finished) saveProgress("0,2", 100.0f);
+  open({2});
+  engine.advance(0.5);
+  if (c.doneFirst) {
+    game->done();
+    engine.advance(0.5);
+    EXPECT_TRUE(GlobalValues::isDone);
+    EXPECT_FALSE(game->fireCrackers->activeSelf()) << "no fireworks after done";
+    EXPECT_FALSE(strip->object().activeSelf());
+  }
+  game->back();
+  EXPECT_FALSE(GlobalValues::isDone);
+  EXPECT_EQ(engine.lastRequestedScene(), c.leaves ? "Gallery" : "");
+  if (c.leaves) {
+    EXPECT_EQ(Prefs::getString("S0-7"), c.finished ? "0,2" : "0,0");
+    EXPECT_EQ(Prefs::getFloat("P0-7"), c.finished ? 100.0f : 0.0f);
+  } else {
+    EXPECT_TRUE(strip->object().activeSelf()) << "the play icons are back";
+    EXPECT_FALSE(game->bottomIcons->activeSelf());
+    EXPECT_TRUE(topBar->activeSelf());
+    EXPECT_FALSE(Prefs::hasKey("S0-7"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, BackControl,
+                         ::testing::Values(BackCase{"InPlay", false, false, true},
+                                           BackCase{"AfterDone", false, true, false},
+                                           BackCase{"FinishedModel", true, false, true}),
+                         [](const ::testing::TestParamInfo<BackCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(Completion, AppreciationWordsPopUpAndFadeAndEveryOneComesUp) {
+  open({2});
+  Random::seed(7);
+  std::set<std::string> shown;
+  for (int i = 0; i < 200; ++i) {
+    game->textAnimation(1.5f);
+    shown.insert(game->appricationText->text);
+  }
+  EXPECT_EQ(shown, std::set<std::string>(game->wordFroAppreciation.begin(), game->wordFroAppreciation.end()));
+  EXPECT_TRUE(shown.contains("Magnificant"));
+
+  engine.advance(2.0);
+  const float start = engine.time();
+  game->textAnimation(1.5f);
+  Text& word = *game->appricationText;
+  EXPECT_EQ(word.color.a, 1.0f);
+  EXPECT_EQ(word.transform().localScale(), glm::vec3(0.0f));
+  advanceTo(engine, start, 0.4f);
+  EXPECT_EQ(word.transform().localScale(), glm::vec3(1.0f));
+  advanceTo(engine, start, 0.85f);
+  EXPECT_NEAR(word.color.a, 0.5f, 0.03f);
+  advanceTo(engine, start, 1.65f);
+  EXPECT_EQ(word.color.a, 0.0f) << "gone 1.6 s after it popped up";
+}
+
+TEST_F(Completion, AGlideAskedForDuringAGlideChangesNothing) {
+  open({2});
+  engine.advance(0.5);
+  const glm::vec3 rest = game->initialPosition;
+  cameraObject->transform().setPosition({2, 1, 0});
+  camera->fieldOfView = 40.0f;
+  game->resetWithAnimation(0.5f);
+  engine.advance(0.25);
+  EXPECT_FALSE(game->canReset);
+  game->initialPosition = {4, 4, 0};
+  game->resetWithAnimation(2.0f);
+  engine.advance(0.3);
+  EXPECT_TRUE(near(rest, cameraObject->transform().position())) << "the first glide ends at its own time";
+  EXPECT_NEAR(camera->fieldOfView, game->initialZoom, 1e-4f);
+  EXPECT_TRUE(game->canReset);
+  game->resetWithAnimation(0.5f);
+  engine.advance(0.55);
+  EXPECT_TRUE(near({4, 4, 0}, cameraObject->transform().position())) << "then the next one runs";
+}
+
+TEST_F(Completion, PanelsGrowInAndShrinkAway) {
+  open({2});
+  SceneObject& panel = canvasObject->createChild("Settings");
+  panel.setActive(false);
+  game->openepanel(&panel);
+  EXPECT_TRUE(panel.activeSelf());
+  EXPECT_EQ(panel.transform().localScale(), glm::vec3(0.5f));
+  engine.advance(0.4);
+  EXPECT_EQ(panel.transform().localScale(), glm::vec3(1.0f));
+  game->closepanel(&panel);
+  engine.advance(0.2);
+  EXPECT_TRUE(panel.activeSelf());
+  engine.advance(0.15);
+  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_EQ(panel.transform().localScale(), glm::vec3(0.5f));
+}
+
+}  // namespace
+}  // namespace bloc
