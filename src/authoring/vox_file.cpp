@@ -1,13 +1,13 @@
 #include "authoring/vox_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <fstream>
 #include <system_error>
 #include <utility>
 
 #include "authoring/vox_fields.h"
 #include "authoring/vox_scene.h"
+#include "platform/io/file_read.h"
 
 namespace bloc {
 namespace {
@@ -338,23 +338,17 @@ Result<VoxFile> parseVox(std::span<const uint8_t> bytes, std::string_view nameFo
 }
 
 Result<VoxFile> readVoxFile(const std::filesystem::path& file) {
-  std::string name = file.generic_string();
-  std::error_code ec;
-  std::filesystem::file_status status = std::filesystem::status(file, ec);
-  if (!std::filesystem::exists(status)) return failure(name + ": the file does not exist");
-  if (!std::filesystem::is_regular_file(status)) return failure(name + ": not a regular file");
-  std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec) return failure(name + ": cannot read the file: " + ec.message());
-  if (size > kMaxVoxFileBytes) {
-    return failure(name + ": the file has " + std::to_string(size) + " bytes, more than the " +
+  Result<std::uintmax_t> size = readableFileSize(file);
+  if (!size) return failure(size.error());
+  const std::string name = file.generic_string();
+  if (*size > kMaxVoxFileBytes) {
+    return failure(name + ": the file has " + std::to_string(*size) + " bytes, more than the " +
                    std::to_string(kMaxVoxFileBytes) + " a voxel model may have");
   }
-
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return failure(name + ": cannot open the file: " + std::generic_category().message(errno));
-  std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
-  if (static_cast<std::uintmax_t>(in.gcount()) != size) return failure(name + ": cannot read the whole file");
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(*size));
+  if (Status read = readWholeFile(file, reinterpret_cast<char*>(bytes.data()), *size); !read) {
+    return failure(read.error());
+  }
   return parseVox(bytes, name);
 }
 

@@ -2,7 +2,6 @@
 
 #include <simdjson.h>
 
-#include <cerrno>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -10,6 +9,7 @@
 
 #include "level/level_check.h"
 #include "platform/io/atomic_file.h"
+#include "platform/io/file_read.h"
 
 namespace bloc {
 namespace {
@@ -176,21 +176,13 @@ Result<Model> parseLevel(std::string_view json, std::string_view fileName, const
 }
 
 Result<Model> readLevelFile(const std::filesystem::path& file, const LevelCheck& check) {
-  std::string name = file.generic_string();
-  std::error_code ec;
-  std::filesystem::file_status status = std::filesystem::status(file, ec);
-  if (!std::filesystem::exists(status)) return failure(name + ": the file does not exist");
-  if (!std::filesystem::is_regular_file(status)) return failure(name + ": not a regular file");
-  std::uintmax_t size = std::filesystem::file_size(file, ec);
-  if (ec) return failure(name + ": cannot read the file: " + ec.message());
-
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return failure(name + ": cannot open the file: " + std::generic_category().message(errno));
+  Result<std::uintmax_t> size = readableFileSize(file);
+  if (!size) return failure(size.error());
   // Read straight into simdjson's padded buffer, so the text is not copied again to parse it.
-  simdjson::padded_string text(static_cast<std::size_t>(size));
+  simdjson::padded_string text(static_cast<std::size_t>(*size));
+  const std::string name = file.generic_string();
   if (text.data() == nullptr) return failure(name + ": the file is too large to read");
-  in.read(text.data(), static_cast<std::streamsize>(size));
-  if (static_cast<std::uintmax_t>(in.gcount()) != size) return failure(name + ": cannot read the whole file");
+  if (Status read = readWholeFile(file, text.data(), *size); !read) return failure(read.error());
   return readParsed(sharedParser().parse(text), name, check);
 }
 

@@ -26,12 +26,14 @@ TEST(Engine, StepsRunInOrderAndStartBeforeTheFirstUpdate) {
   EXPECT_EQ(journal, (Journal{"a.start", "b.start", "a.update", "b.update", "a.lateUpdate", "b.lateUpdate"}));
 }
 
+// Remembers what its setting was when it woke.
+struct Needy : Component {
+  int setting = 0;
+  int seenInAwake = -1;
+  void awake() override { seenInAwake = setting; }
+};
+
 TEST(Engine, SceneBuildersSetFieldsBeforeAwake) {
-  struct Needy : Component {
-    int setting = 0;
-    int seenInAwake = -1;
-    void awake() override { seenInAwake = setting; }
-  };
   Engine engine;
   Needy* needy = nullptr;
   engine.registerScene("S", [&](Engine& e) {
@@ -43,11 +45,6 @@ TEST(Engine, SceneBuildersSetFieldsBeforeAwake) {
 }
 
 TEST(Engine, ABuildScopeHoldsAwakeUntilTheFieldsAreSet) {
-  struct Needy : Component {
-    int setting = 0;
-    int seenInAwake = -1;
-    void awake() override { seenInAwake = setting; }
-  };
   Engine engine;
   Needy* needy = nullptr;
   {
