@@ -1,8 +1,6 @@
 #include "authoring/vox_file.h"
 
 #include <algorithm>
-#include <fstream>
-#include <system_error>
 #include <utility>
 
 #include "authoring/vox_fields.h"

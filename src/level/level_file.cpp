@@ -2,7 +2,6 @@
 
 #include <simdjson.h>
 
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
