@@ -1,0 +1,116 @@
+// Builds the fifty shipped house models of the category "Classic  House", exports each through
+// the authoring tool's Editor as bloc-author does, checks what was written with the game's own
+// reader, and draws the catalogue pictures. The same sources give the same files, byte for byte.
+//
+//   make_houses [--shipped dir] [--resources dir] [--colour-preview dir]
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+#include "authoring/editor_commands.h"
+#include "house_catalogue.h"
+#include "house_pictures.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/io/resources.h"
+#include "play/shapes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace bloc;
+
+constexpr int kPictureSize = 256;
+// Houses shown on the category's picture, small, middle and large.
+constexpr std::size_t kCategoryModels[] = {14, 27, 40};
+
+struct Folders {
+  fs::path shipped, resources, colourPreview;
+};
+
+Status exportHouse(const houses::CatalogueEntry& entry, const fs::path& scratch, const fs::path& levelFile) {
+  ExportOptions options;
+  options.outputFolder = scratch;
+  Engine engine;
+  Result<ExportReport> report = exportAuthoring(engine, entry.model, options);
+  if (!report) return failure(report.error());
+  if (report->unrecognisedMeshes > 0) return failure(entry.model.name + ": a part kept a mesh of its own");
+  std::error_code ec;
+  fs::rename(report->levelFile, levelFile, ec);
+  if (ec) return failure(levelFile.string() + ": " + ec.message());
+  return success();
+}
+
+int run(const Folders& folders) {
+  Resources::setRoot(folders.resources);
+  registerShapeResources();
+  if (!shapeResourceMesh(0)) {
+    std::fprintf(stderr, "no shapes under %s/Meshes\n", folders.resources.string().c_str());
+    return 1;
+  }
+  const fs::path levels = folders.shipped / "Json Files" / "0";
+  const fs::path pictures = folders.resources / "Images" / "0";
+  const fs::path scratch = fs::temp_directory_path() / ("bloc-houses-" + std::to_string(::getpid()));
+  for (const fs::path& folder : {levels, pictures, folders.resources / "Category", scratch})
+    fs::create_directories(folder);
+  if (!folders.colourPreview.empty()) fs::create_directories(folders.colourPreview);
+
+  const std::vector<houses::CatalogueEntry> catalogue = houses::makeCatalogue();
+  const LevelCheck check = meshLevelCheck(shapeResourceMesh);
+  int failures = 0;
+  for (const houses::CatalogueEntry& entry : catalogue) {
+    const fs::path levelFile = levels / (entry.model.name + ".json");
+    Status done = exportHouse(entry, scratch, levelFile);
+    if (done) {
+      const LevelVerdict verdict = judgeLevelFile(levelFile, check);
+      if (!verdict.accepted) done = failure(verdict.line);
+      else std::printf("%-3s %-22s %s\n", entry.model.name.c_str(), entry.title.c_str(),
+                       verdict.line.substr(verdict.line.find(": ") + 2).c_str());
+    }
+    if (done) done = houses::renderHouse(entry.model, houses::Look::Muted, kPictureSize,
+                                         pictures / (entry.model.name + ".png"));
+    if (done && !folders.colourPreview.empty())
+      done = houses::renderHouse(entry.model, houses::Look::Colour, kPictureSize * 2,
+                                 folders.colourPreview / (entry.model.name + ".png"));
+    if (!done) {
+      std::fprintf(stderr, "%s (%s): %s\n", entry.model.name.c_str(), entry.title.c_str(), done.error().c_str());
+      ++failures;
+    }
+  }
+  std::vector<AuthoringModel> shown;
+  for (std::size_t m : kCategoryModels) shown.push_back(catalogue.at(m).model);
+  if (Status drawn = houses::renderRow(shown, 480, 240, folders.resources / "Category" / "0.png"); !drawn) {
+    std::fprintf(stderr, "category picture: %s\n", drawn.error().c_str());
+    ++failures;
+  }
+  std::error_code ec;
+  fs::remove_all(scratch, ec);
+  return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Builds the shipped house models, their level files and pictures"};
+  Folders folders{fs::path(BLOC_ASSETS_DIR) / "shipped", fs::path(BLOC_ASSETS_DIR) / "resources", {}};
+  cli.add_option("--shipped", folders.shipped, "Shipped data; levels go to \"Json Files/0\"")->capture_default_str();
+  cli.add_option("--resources", folders.resources, "App resources: Meshes in, Images/0 and Category out")
+      ->capture_default_str();
+  cli.add_option("--colour-preview", folders.colourPreview, "Folder for a full-colour picture of each model");
+  bool verbose = false;
+  cli.add_flag("--verbose", verbose, "Print the authoring tool's log as it runs");
+  CLI11_PARSE(cli, argc, argv);
+  Log::setEcho(verbose);
+  try {
+    return run(folders);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "Houses not made: %s\n", e.what());
+    return 1;
+  }
+}
