@@ -29,6 +29,8 @@
 #include "level/level_file.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/render/picture.h"
+#include "platform/render/rect.h"
 
 namespace bloc {
 
@@ -98,6 +100,9 @@ class GameManager : public AdsCalling, public CameraSubject {
   std::vector<std::string> wordFroAppreciation{"Awesome",    "Amazing",  "Out of this World",
                                                "Remarkable", "Wondrous", "Magnificant"};
   float _timeToCompleteAnimation = 0.0f;
+  float imageSizeLimit = 280.0f;  // pixels of the larger side of the model's picture
+  Rect rect;                      // the screen area of the picture, clipped to the screen
+  Picture texture;                // RGB, bottom row first
 
   // Where a part rests in its button, and how large its largest side is there.
   static constexpr glm::vec3 kButtonPartPosition{9.0f, 25.0f, -50.0f};
@@ -161,6 +166,22 @@ class GameManager : public AdsCalling, public CameraSubject {
   void openepanel(SceneObject* panel);
   void closepanel(SceneObject* panel);
   void deactivePanel(SceneObject* panel);
+
+  // ---- the finished model's picture ----
+  // Scales the model root so its frame spans `imageSizeLimit` pixels on its larger side, and
+  // sets `rect` and `texture` to the frame's screen area.
+  void textureCreation();
+  // Reads `rect` from the finished frame into `texture`, then: 0 the list thumbnail (for a
+  // finished model) and leaving, to "Gallery" for sceneIdentifier 0 and "Home" otherwise;
+  // 1 share; 2 the photo gallery.
+  Routine saveCustomizeScreenshot(int32_t identifer, int32_t sceneIdentifier);
+  // Writes `picture` as PNG to <persistent>/<folderName>/<fileName>.jpg, making the folder.
+  static Status saveTextureToFile(const Picture& picture, const std::string& folderName,
+                                  const std::string& fileName);
+  // The storage permission, then downloadToGallery.
+  void savetoGallery();
+  void downloadToGallery();
+  static constexpr std::string_view kStoragePermission = "android.permission.WRITE_EXTERNAL_STORAGE";
 
   // Whether the model was built; false after a refused level or progress.
   bool isPlayable() const { return playable_; }

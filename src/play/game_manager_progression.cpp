@@ -48,7 +48,10 @@ const MethodTable& GameManager::methods() const {
                                        .add("back", &GameManager::back)
                                        .add("openepanel", &GameManager::openepanel)
                                        .add("closepanel", &GameManager::closepanel)
-                                       .add("deactivePanel", &GameManager::deactivePanel);
+                                       .add("deactivePanel", &GameManager::deactivePanel)
+                                       .add("textureCreation", &GameManager::textureCreation)
+                                       .add("savetoGallery", &GameManager::savetoGallery)
+                                       .add("downloadToGallery", &GameManager::downloadToGallery);
   return table;
 }
 
@@ -178,7 +181,9 @@ void GameManager::setValues(int32_t sceneIdentifier) {
   saveProgress();
   GlobalValues::isDone = false;
   if (fireCrackers) fireCrackers->setActive(false);
-  engine().loadScene(sceneIdentifier != 0 ? "Home" : "Gallery");
+  // The picture is taken at the end of this frame; the routine then leaves the scene.
+  textureCreation();
+  startRoutine(saveCustomizeScreenshot(0, sceneIdentifier));
 }
 
 void GameManager::onApplicationPause(bool paused) {

@@ -101,6 +101,7 @@ TEST_P(BackControl, LeavesToTheCatalogueUnlessTheViewWasOpenedByDone) {
     EXPECT_FALSE(strip->object().activeSelf());
   }
   game->back();
+  engine.frame(engine.fixedStep());  // the picture is taken at the end of the frame, then it leaves
   EXPECT_FALSE(GlobalValues::isDone);
   EXPECT_EQ(engine.lastRequestedScene(), c.leaves ? "Gallery" : "");
   if (c.leaves) {

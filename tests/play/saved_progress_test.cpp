@@ -30,6 +30,7 @@ TEST_P(LeavingTheScene, SavesBothKeysAndGoesOn) {
   GlobalValues::isDone = true;
   game->fireCrackers->setActive(true);
   game->setValues(c.sceneIdentifier);
+  engine.frame(engine.fixedStep());  // the picture is taken at the end of the frame, then it leaves
   EXPECT_EQ(Prefs::getString("S0-7", "none"), c.state);
   EXPECT_EQ(Prefs::getFloat("P0-7", -1.0f), c.percent) << "exactly";
   EXPECT_FALSE(GlobalValues::isDone);

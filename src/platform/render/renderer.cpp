@@ -15,6 +15,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_burst.h"
+#include "platform/render/screen_capture.h"
 
 namespace bloc {
 namespace {
@@ -44,6 +45,7 @@ Lighting lightingOf(const Engine& engine) {
 Renderer::Renderer(Display& display) : display_(display), screen_(display.width(), display.height()) {}
 
 Renderer::~Renderer() {
+  ScreenCapture::detach(*this);
   if (gl::isLive(context_)) glDeleteBuffers(1, &instanceBuffer_);
 }
 
@@ -56,6 +58,7 @@ Result<std::unique_ptr<Renderer>> Renderer::create(Display& display) {
   renderer->batches_ = std::make_unique<BatchList>();
   renderer->context_ = gl::liveContext();
   glGenBuffers(1, &renderer->instanceBuffer_);
+  ScreenCapture::attach(*renderer);
   return renderer;
 }
 
