@@ -1,8 +1,10 @@
 // Bloc: command line, platform start-up and the frame loop.
 
 #include <CLI/CLI.hpp>
+#include <optional>
 
 #include "app/startup.h"
+#include "level/global_values.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -21,6 +23,12 @@ int main(int argc, char** argv) {
   cli.add_option("--frames", loop.frames, "Frames to run (default: until the window is closed)")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--screenshot", loop.screenshot, "Write the last frame to this PNG file");
+  std::optional<int> playModel;
+  cli.add_option("--play", playModel,
+                 "Developer shortcut: open model M of category 0 in the play scene, right after "
+                 "the start-up scene has installed the level files")
+      ->type_name("M")
+      ->check(CLI::NonNegativeNumber);
   CLI11_PARSE(cli, argc, argv);
   if (loop.display.headless && loop.frames == 0) loop.frames = 1;
 
@@ -37,6 +45,13 @@ int main(int argc, char** argv) {
   }
   bloc::registerScenes(engine);
   if (!engine.openScene("Home")) return 1;
+  if (playModel) {
+    bloc::GlobalValues::currentCategory = 0;
+    bloc::GlobalValues::currentModel = *playModel;
+    // The start-up scene installs the level files in its first frame.
+    engine.frame(engine.fixedStep());
+    if (!engine.openScene("Main")) return 1;
+  }
   if (bloc::Status ran = (*app)->run(); !ran) {
     bloc::Log::error(ran.error());
     return 1;

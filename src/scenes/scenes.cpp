@@ -4,6 +4,9 @@
 
 namespace bloc {
 
-void registerScenes(Engine& engine) { engine.registerScene("Home", buildHomeScene); }
+void registerScenes(Engine& engine) {
+  engine.registerScene("Home", buildHomeScene);
+  engine.registerScene("Main", buildMainScene);
+}
 
 }  // namespace bloc

@@ -10,6 +10,7 @@ void registerScenes(Engine& engine);
 
 // Scene builders, one file each.
 void buildHomeScene(Engine& engine);
+void buildMainScene(Engine& engine);
 
 // Objects that several scenes create.
 SceneObject& createMusicObject(Engine& engine);

@@ -1,0 +1,273 @@
+// The play scene: the model in a soft sky, the camera with the play controller and its camera
+// control, and the play screen over it: the top bar with the group bar and the progress bar,
+// the appreciation word, the part strip along the bottom and the completion view's icons.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "camera/camera_pan.h"
+#include "frontend/small_components.h"
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/fireworks.h"
+#include "platform/render/layers.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_burst.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/text.h"
+#include "play/compare.h"
+#include "play/game_manager.h"
+#include "play/scroller_controller.h"
+#include "scenes/scenes.h"
+#include "scenes/widgets.h"
+
+namespace bloc {
+namespace {
+
+constexpr glm::vec4 kSky{0.80f, 0.90f, 0.98f, 1.0f};
+constexpr glm::vec4 kBar{1.0f, 1.0f, 1.0f, 0.85f};
+// Cards waiting their turn look alike whether new or reused; the card whose turn it is is white.
+constexpr glm::vec4 kCard = GameManager::kReusedButtonColour;
+constexpr glm::vec4 kStrip{0.45f, 0.55f, 0.68f, 0.9f};
+constexpr glm::vec4 kTrack{0.85f, 0.88f, 0.93f, 1.0f};
+constexpr glm::vec4 kSelectedGroup{0.98f, 0.55f, 0.25f, 1.0f};
+constexpr glm::vec4 kUnselectedGroup{0.62f, 0.68f, 0.78f, 1.0f};
+constexpr glm::vec4 kLockedGroup{0.80f, 0.83f, 0.88f, 1.0f};
+
+// The controller puts a part at (9, 25) in its button, 15 units on its largest side; the strip
+// shows its buttons this many times larger so the part reads at a glance.
+constexpr float kStripScale = 6.0f;
+constexpr glm::vec2 kPartButtonSize{37.0f, 55.0f};
+constexpr float kStripHeight = 370.0f;
+// The parts keep their level rotation in their buttons and stand well in front of them; a
+// slightly tilted strip shows their tops and brings each part over the middle of its card.
+constexpr glm::vec3 kStripTilt{-18.0f, 10.0f, 0.0f};
+// The controller holds the camera level with the group; this centres the group between the bars.
+constexpr float kCameraPitch = 3.0f;
+
+void makeWorld(Engine& engine, GameManager& game) {
+  SceneObject& sun = engine.createObject("Light");
+  sun.transform().setEulerAngles({40.0f, -30.0f, 0.0f});
+  Light& light = sun.addComponent<Light>();
+  light.intensity = 0.75f;
+  light.ambientIntensity = 0.5f;
+
+  SceneObject& root = engine.createObject("Model");
+  SceneObject& frameHolder = root.createChild("Frame");
+  for (int q = 0; q < 4; ++q) frameHolder.createChild(std::to_string(q));
+  game.character = &root;
+  game.center = &engine.createObject("Center");
+
+  SceneObject& proxy = engine.createObject("Landing");
+  proxy.addComponent<MeshRenderer>(Mesh::cube(), std::make_shared<Material>());
+  proxy.setActive(false);
+  game.animatedObject = &proxy;
+
+  SceneObject& effects = engine.createObject("VoxelEffects");
+  ParticleBurst& burst = effects.createChild("Burst").addComponent<ParticleBurst>();
+  burst.count = 40;
+  burst.startSize = 0.18f;
+  burst.startSpeed = 3.0f;
+  burst.startLifetime = 0.7f;
+  burst.gravity = {0.0f, -6.0f, 0.0f};
+  game.voxelEffectsParent = &effects;
+
+  // Below the model, so the shells rise around it.
+  SceneObject& fireworks = engine.createObject("Fireworks");
+  fireworks.transform().setPosition({0.0f, -7.0f, 28.0f});
+  Fireworks& show = fireworks.addComponent<Fireworks>();
+  show.area = {5.0f, 0.0f, 2.0f};
+  show.riseHeight = 11.0f;
+  show.sparkSize = 0.25f;
+  show.sparkSpeed = 5.0f;
+  fireworks.setActive(false);
+  game.fireCrackers = &fireworks;
+}
+
+GameManager& makeCamera(Engine& engine) {
+  SceneObject& view = engine.createObject("Main Camera");
+  view.tag = "MainCamera";
+  view.transform().setEulerAngles({kCameraPitch, 0.0f, 0.0f});
+  Camera& camera = view.addComponent<Camera>();
+  camera.cullingMask = kGameLayers;
+  camera.backgroundColor = kSky;
+  camera.fieldOfView = 72.0f;
+  camera.farClipPlane = 500.0f;
+  GameManager& game = view.addComponent<GameManager>();
+  CameraPan& pan = view.addComponent<CameraPan>();
+  pan.cam = camera;
+  pan.gameManager = game;
+  pan.rotationSpeed = 0.4f;
+  pan.panSpeed = 0.014f;
+  pan.cameraPositionBounds = {8, 10};
+  pan.zoomSpeedTouch = 0.12f;
+  pan.zoomSpeedMouse = 0.5f;
+  pan.cameraZoomBounds = {30, 100};
+
+  game.material = std::make_shared<Material>();
+  game.colorOfGroupButton = kSelectedGroup;
+  game.colorOfUnSelectedGroupButton = kUnselectedGroup;
+  game.groupBarSpacing = 16.0f;
+  return game;
+}
+
+void makeTemplates(Engine& engine, GameManager& game) {
+  SceneObject& partButton = engine.createTemplate("ColorButton");
+  RectTransform::of(partButton).set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, kPartButtonSize);
+  partButton.addComponent<Image>().color = kCard;
+  partButton.addComponent<Button>();
+  game.colorButtonPrefab = &partButton;
+
+  SceneObject& groupButt = engine.createTemplate("GroupButton");
+  RectTransform::of(groupButt).set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110});
+  groupButt.addComponent<Image>().color = kLockedGroup;
+  groupButt.addComponent<Button>().interactable = false;
+  label(groupButt, "Label", fill(), "", 44, palette::kWhite);
+  Image& lock = image(groupButt, "Lock", {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .position = {-20, 20}, .size = {30, 30}},
+                      palette::kInk);
+  lock.raycastTarget = false;
+  game.groupButtonPrefab = &groupButt;
+
+  game.voxelParentPrefab = &engine.createTemplate("Group");
+  game.videoPlayerGameobject = &createTutorialPanelTemplate(engine);
+}
+
+void makeTopBar(SceneObject& canvas, GameManager& game) {
+  Image& bar = image(canvas, "TopBar", {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .size = {0, 170}, .pivot = {0.5f, 1}},
+                     kBar);
+  bar.raycastTarget = false;
+
+  // Child 0 stays in the completion view; the others leave with the play screen.
+  SceneObject& icons = widget(bar.object(), "TopIcons", fill());
+  Button& back = button(icons, "Back", {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .position = {85, 0}, .size = {130, 120}},
+                        palette::kInk, "<", 72);
+  back.onClick.addListener(callOn(game.object(), "back"));
+  Button& done = button(icons, "Done", {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {-85, 0}, .size = {130, 120}},
+                        palette::kAccent, "View", 44);
+  done.onClick.addListener(callOn(game.object(), "done"));
+  game.topIcons = &icons;
+
+  // The group bar scrolls when a model has more groups than fit between the two icons.
+  SceneObject& groups = widget(bar.object(), "Groups", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {-340, -30}});
+  groups.addComponent<RectMask>();
+  ScrollRect& scroll = groups.addComponent<ScrollRect>();
+  scroll.vertical = false;
+  scroll.movementType = ScrollRect::MovementType::Clamped;
+  SceneObject& row = widget(groups, "GroupList", {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .size = {100, 140}, .pivot = {0, 0.5f}});
+  scroll.content = RectTransform::of(row);
+  game.groupList = &row;
+
+  Image& track = image(canvas, "ProgressTrack",
+                       {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .position = {0, -170}, .size = {0, 18}, .pivot = {0.5f, 1}},
+                       kTrack);
+  track.raycastTarget = false;
+  Image& progress = image(track.object(), "Progress", fill(), kSelectedGroup);
+  progress.type = Image::Type::Filled;
+  progress.fillMethod = Image::FillMethod::Horizontal;
+  progress.fillOrigin = Image::FillOrigin::Left;
+  progress.fillAmount = 0.0f;
+  progress.raycastTarget = false;
+  game.modelProgressBar = progress;
+}
+
+void makeMiddle(SceneObject& canvas, GameManager& game) {
+  SceneObject& icons = widget(canvas, "MiddleIcons", {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {-80, 200}, .size = {130, 130}});
+  Button& reset = button(icons, "Reset", fill(), palette::kInk, "Reset", 36);
+  reset.onClick.addListener(callOn(game.object(), "reset"));
+  game.middleIcons = &icons;
+
+  game.appricationText = label(canvas, "Appreciation", {.position = {0, 250}, .size = {1000, 200}}, "", 110,
+                               palette::kAccent);
+}
+
+void makeStrip(SceneObject& canvas, GameManager& game) {
+  Image& back = image(canvas, "Scroller",
+                      {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .size = {0, kStripHeight}, .pivot = {0.5f, 0}}, kStrip);
+  SceneObject& scroller = back.object();
+  scroller.addComponent<ScrollerController>();
+  ScrollRect& scroll = scroller.addComponent<ScrollRect>();
+  scroll.vertical = false;
+  scroll.movementType = ScrollRect::MovementType::Clamped;
+
+  SceneObject& viewport = widget(scroller, "Viewport", fill(10));
+  viewport.addComponent<RectMask>();
+  scroll.viewport = RectTransform::of(viewport);
+  SceneObject& content = widget(viewport, "Content", {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f},
+                                                      .size = {100, kStripHeight / kStripScale}, .pivot = {0, 0.5f}});
+  content.transform().setLocalScale(glm::vec3(kStripScale));
+  content.transform().setLocalEulerAngles(kStripTilt);
+  scroll.content = RectTransform::of(content);
+  ScrollerController& controller = *scroller.getComponent<ScrollerController>();
+  controller.padding = 5.0f;
+  controller.spacing = 5.0f;
+  game.buttonList = &content;
+}
+
+constexpr int32_t kSharePicture = 1;
+constexpr int32_t kSavePicture = 2;
+
+// The model's picture is cut from the screen once the model is scaled to its frame.
+std::function<void()> takePicture(GameManager& game, int32_t use) {
+  return [self = Ref<GameManager>(game), use] {
+    if (!self) return;
+    self->click();
+    self->textureCreation();
+    self->startRoutine(self->saveCustomizeScreenshot(use, 1));
+  };
+}
+
+void makeBottomIcons(SceneObject& canvas, GameManager& game) {
+  SceneObject& icons = widget(canvas, "BottomIcons",
+                              {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 80}, .size = {0, 220}, .pivot = {0.5f, 0}});
+  Button& home = button(icons, "Home", {.position = {-320, 0}, .size = {260, 160}}, palette::kInk, "Gallery", 48);
+  home.onClick.addListener(callOn(game.object(), "back"));
+  button(icons, "Share", {.position = {0, 0}, .size = {260, 160}}, palette::kAccent, "Share", 48)
+      .onClick.addListener(takePicture(game, kSharePicture));
+  button(icons, "Save", {.position = {320, 0}, .size = {260, 160}}, palette::kInk, "Save", 48)
+      .onClick.addListener(takePicture(game, kSavePicture));
+  icons.setActive(false);
+  game.bottomIcons = &icons;
+}
+
+void makeToast(SceneObject& canvas) {
+  SceneObject& toast = widget(canvas, "Toast", {.position = {0, -200}, .size = {860, 150}});
+  toast.addComponent<CanvasGroup>();
+  Image& card = image(toast, "Card", fill(), palette::kShade);
+  card.raycastTarget = false;
+  label(card.object(), "Message", fill(20), "", 48, palette::kWhite);
+  toast.addComponent<Toast>();
+}
+
+}  // namespace
+
+void buildMainScene(Engine& engine) {
+  // First, so that it updates before the camera control and a held part button stops a turn.
+  engine.createObject("EventSystem").addComponent<EventSystem>();
+  if (!engine.find("Music")) createMusicObject(engine);
+
+  GameManager& game = makeCamera(engine);
+  makeWorld(engine, game);
+  makeTemplates(engine, game);
+
+  SceneObject& canvas = engine.createObject("Canvas");
+  canvas.addComponent<Canvas>();
+  makeTopBar(canvas, game);
+  makeMiddle(canvas, game);
+  makeStrip(canvas, game);
+  makeBottomIcons(canvas, game);
+  game.canvasParent = &canvas;
+  makeToast(canvas);
+}
+
+}  // namespace bloc
