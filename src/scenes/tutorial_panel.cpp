@@ -33,12 +33,13 @@ SceneObject& createTutorialPanelTemplate(Engine& engine) {
 
   Text& note = label(card.object(), "Note",
                      {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 260}, .size = {-100, 140}}, "",
-                     48, palette::kInk);
+                     44, palette::kInk);
   VideoTutorial& tutorial = panel.addComponent<VideoTutorial>();
   tutorial.videoPlayer = player;
   tutorial.note = note;
-  tutorial.text = {"Drag the glowing part from the strip onto its place on the model.",
-                   "Turn the model with one finger; pinch to zoom, two fingers to move it."};
+  // Text does not wrap by itself: each note is laid out in lines that fit the card.
+  tutorial.text = {"Drag the glowing part from the strip\nonto its place on the model.",
+                   "Turn the model with one finger;\npinch to zoom, two fingers to move it."};
   note.text = tutorial.text[tutorial.identifier];
 
   Button& close = button(card.object(), "Close", {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0},
