@@ -2,13 +2,18 @@
 // control, and the play screen over it: the top bar with the group bar and the progress bar,
 // the appreciation word, the part strip along the bottom and the completion view's icons.
 
+#include <cstdint>
 #include <functional>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 
 #include "camera/camera_pan.h"
 #include "frontend/small_components.h"
 #include "platform/core/engine.h"
+#include "platform/core/transform.h"
 #include "platform/render/camera.h"
 #include "platform/render/fireworks.h"
 #include "platform/render/layers.h"
@@ -17,6 +22,9 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_burst.h"
+#include "platform/render/picture.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -45,16 +53,51 @@ constexpr glm::vec4 kSelectedGroup{0.98f, 0.55f, 0.25f, 1.0f};
 constexpr glm::vec4 kUnselectedGroup{0.62f, 0.68f, 0.78f, 1.0f};
 constexpr glm::vec4 kLockedGroup{0.80f, 0.83f, 0.88f, 1.0f};
 
-// The controller puts a part at (9, 25) in its button, 15 units on its largest side; the strip
-// shows its buttons this many times larger so the part reads at a glance.
-constexpr float kStripScale = 6.0f;
-constexpr glm::vec2 kPartButtonSize{37.0f, 55.0f};
-constexpr float kStripHeight = 370.0f;
-// The parts keep their level rotation in their buttons and stand well in front of them; a
-// slightly tilted strip shows their tops and brings each part over the middle of its card.
-constexpr glm::vec3 kStripTilt{-18.0f, 10.0f, 0.0f};
+// The controller puts a part at (9, 25, -50) in its button, 15 units on its largest side; the
+// strip shows its buttons this many times larger so the part fills most of a square card.
+constexpr float kStripScale = 7.0f;
+constexpr float kCardSide = 26.0f;
+constexpr float kStripHeight = kCardSide * kStripScale + 60.0f;
+// The parts keep their level rotation in their buttons; the row leans back so their tops show,
+// which also brings each part, standing in front of its button, down over the button.
+constexpr glm::vec3 kStripTilt{-30.0f, 0.0f, 0.0f};
+
+// Where a button's part shows, from its button's centre, in strip units.
+glm::vec3 partInLeaningButton() { return quatFromEuler(kStripTilt) * GameManager::kButtonPartPosition; }
 // The controller holds the camera level with the group; this centres the group between the bars.
 constexpr float kCameraPitch = 3.0f;
+
+// The visible card sits behind the part, away from the button's own rectangle, and shows the
+// colour the controller gives the button: white for the next part, grey for the others.
+class CardTint final : public Component {
+ public:
+  void lateUpdate() override {
+    const Image* button = object().parent() ? object().parent()->getComponent<Image>() : nullptr;
+    Image* card = getComponent<Image>();
+    if (button && card) card->color = button->color;
+  }
+};
+
+// A white square with softened corners and a faint rim, tinted per card; the rim keeps a light
+// part on the white card apart from it.
+std::shared_ptr<Sprite> roundedCard() {
+  constexpr int kSide = 64;
+  constexpr float kRadius = 14.0f;
+  constexpr float kRim = 2.5f;
+  Picture picture(kSide, kSide, 4);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const glm::vec2 p{x + 0.5f, y + 0.5f};
+      const glm::vec2 inner = glm::clamp(p, glm::vec2(kRadius), glm::vec2(kSide - kRadius));
+      const float outside = glm::length(p - inner) - kRadius;
+      const float alpha = glm::clamp(0.5f - outside, 0.0f, 1.0f);
+      const float rim = glm::clamp(outside + kRim + 0.5f, 0.0f, 1.0f);
+      const auto grey = static_cast<std::uint8_t>(255.0f - rim * 45.0f);
+      picture.setPixel(x, y, {grey, grey, grey, static_cast<std::uint8_t>(alpha * 255.0f)});
+    }
+  }
+  return std::make_shared<Sprite>(Sprite::whole(std::make_shared<Texture>(std::move(picture))));
+}
 
 void makeWorld(Engine& engine, GameManager& game) {
   SceneObject& sun = engine.createObject("Light");
@@ -124,9 +167,22 @@ GameManager& makeCamera(Engine& engine) {
 
 void makeTemplates(Engine& engine, GameManager& game) {
   SceneObject& partButton = engine.createTemplate("ColorButton");
-  RectTransform::of(partButton).set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, kPartButtonSize);
-  partButton.addComponent<Image>().color = kCard;
+  RectTransform::of(partButton).set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, glm::vec2(kCardSide));
+  // Takes the finger and the controller's tint, but draws nothing: the card shows the tint.
+  Image& hold = partButton.addComponent<Image>();
+  hold.color = kCard;
+  hold.type = Image::Type::Filled;
+  hold.fillAmount = 0.0f;
   partButton.addComponent<Button>();
+  // The card faces the screen behind the part, whatever the row's lean.
+  const glm::quat lean = quatFromEuler(kStripTilt);
+  const glm::vec3 part = partInLeaningButton();
+  const glm::vec3 behindPart = glm::inverse(lean) * glm::vec3(part.x, part.y, 0.0f);
+  Image& card = image(partButton, "Card", {.position = glm::vec2(behindPart), .size = glm::vec2(kCardSide)}, kCard);
+  card.sprite = roundedCard();
+  card.transform().setLocalPosition(behindPart);
+  card.transform().setLocalRotation(glm::inverse(lean));
+  card.object().addComponent<CardTint>();
   game.colorButtonPrefab = &partButton;
 
   SceneObject& groupButt = engine.createTemplate("GroupButton");
@@ -200,17 +256,24 @@ void makeStrip(SceneObject& canvas, GameManager& game) {
   scroll.vertical = false;
   scroll.movementType = ScrollRect::MovementType::Clamped;
 
-  SceneObject& viewport = widget(scroller, "Viewport", fill(10));
+  // The cards sit to the right of their buttons; the window onto the row moves left as far, so
+  // the first and last cards keep the same margin from the strip's ends.
+  const glm::vec3 part = partInLeaningButton();
+  Place window = fill(10);
+  window.position.x = -part.x * kStripScale;
+  SceneObject& viewport = widget(scroller, "Viewport", window);
   viewport.addComponent<RectMask>();
   scroll.viewport = RectTransform::of(viewport);
+  // The row runs where its cards stand in the middle of the strip.
   SceneObject& content = widget(viewport, "Content", {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f},
-                                                      .size = {100, kStripHeight / kStripScale}, .pivot = {0, 0.5f}});
+                                                      .position = {0, -part.y * kStripScale},
+                                                      .size = {100, kCardSide}, .pivot = {0, 0.5f}});
   content.transform().setLocalScale(glm::vec3(kStripScale));
   content.transform().setLocalEulerAngles(kStripTilt);
   scroll.content = RectTransform::of(content);
   ScrollerController& controller = *scroller.getComponent<ScrollerController>();
-  controller.padding = 5.0f;
-  controller.spacing = 5.0f;
+  controller.padding = 4.0f;
+  controller.spacing = 4.0f;
   game.buttonList = &content;
 }
 

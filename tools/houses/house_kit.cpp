@@ -8,12 +8,16 @@
 #include <set>
 
 #include "authoring/play_view.h"
+#include "platform/core/transform.h"
 
 namespace bloc::houses {
 namespace {
 
-// The model is turned so that the play camera sees its front and left side.
+// The model is turned so that the play camera sees its front and left side, then tipped towards
+// the camera about the camera's own sideways axis, so that the camera, level with it, looks down
+// onto its plot and roofs and its walls still stand upright on screen.
 constexpr float kModelYaw = -30.0f;
+constexpr float kModelTilt = -22.0f;
 
 // How far a part of this mesh reaches per unit of scale.
 float meshSize(int mesh) {
@@ -176,14 +180,17 @@ AuthoringModel HouseKit::finish(const std::string& rootName, std::size_t maxGrou
   model.groups = std::move(groups);
   for (AuthoringGroup& group : model.groups)
     for (AuthoringPart& part : group.parts) part.position -= centre;
-  // Turned, the model reaches as far as its footprint's half diagonal on either side.
+  // Turned, the model reaches as far as its footprint's half diagonal on either side; tipped, its
+  // footprint adds to its height on screen.
   const float reach = std::sqrt(halfSize.x * halfSize.x + halfSize.z * halfSize.z);
+  const float tilt = glm::radians(kModelTilt);
+  const float tall = halfSize.y * std::cos(tilt) + reach * std::sin(tilt);
   const float tanHalfHeight = std::tan(glm::radians(play_view::kFieldOfView) * 0.5f);
   const float tanHalfWidth = tanHalfHeight * static_cast<float>(play_view::kScreenWidth) /
                              static_cast<float>(play_view::kScreenHeight);
-  const float distance = reach + std::max(halfSize.y / tanHalfHeight, reach / tanHalfWidth) / 0.9f;
+  const float distance = reach + std::max(tall / tanHalfHeight, reach / tanHalfWidth) / 0.9f;
   model.position = play_view::kCameraPosition + glm::vec3(0.0f, 0.0f, std::round(distance));
-  model.rotation = {0.0f, kModelYaw, 0.0f};
+  model.rotation = eulerFromQuat(quatFromEuler({kModelTilt, 0.0f, 0.0f}) * quatFromEuler({0.0f, kModelYaw, 0.0f}));
   return model;
 }
 

@@ -14,7 +14,8 @@ namespace bloc::houses {
 namespace {
 
 constexpr float kFieldOfView = 30.0f;
-constexpr float kElevation = 22.0f;  // degrees the camera looks down at the houses
+// The houses lean back towards the camera themselves, so it stands level with them, as in play.
+constexpr float kElevation = 0.0f;
 const glm::vec4 kBackground{0.93f, 0.94f, 0.96f, 1.0f};
 
 // Light grey-blue that keeps a trace of each colour's lightness, so roofs still read darker.
