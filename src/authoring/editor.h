@@ -14,6 +14,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
@@ -103,6 +104,8 @@ class Editor final : public Component {
   Status readiness() const;
   // Logs the problem with its context object and hands it back.
   Error refuse(std::string problem, const SceneObject* context = nullptr) const;
+  // Every part of every child of the model root, group by group, in child order.
+  void forEachPart(const std::function<void(SceneObject& part)>& visit) const;
 };
 
 }  // namespace bloc

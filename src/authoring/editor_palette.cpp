@@ -40,29 +40,23 @@ void Editor::centerCalculation() {
 }
 
 void Editor::makeColorList() {
-  SceneObject* root = character.get();
-  if (!root) return;
-  for (std::size_t g = 0; g < root->childCount(); ++g) {
-    SceneObject& group = *root->child(g);
-    for (std::size_t p = 0; p < group.childCount(); ++p) {
-      SceneObject& part = *group.child(p);
-      MeshRenderer* renderer = part.getComponent<MeshRenderer>();
-      if (!renderer) continue;
-      const glm::vec4 colour = renderer->sharedMaterial ? renderer->sharedMaterial->color : Material().color;
-      // Exact equality of all four channels: colours that differ only in alpha stay apart.
-      const auto known = std::ranges::find(colorList, colour);
-      std::size_t index = static_cast<std::size_t>(known - colorList.begin());
-      if (known == colorList.end()) {
-        index = colorList.size();
-        colorList.push_back(colour);
-        auto copy = std::make_shared<Material>(material ? *material : Material());
-        copy->color = colour;
-        materialList.push_back(std::move(copy));
-      }
-      part.setName(std::to_string(index));
-      renderer->sharedMaterial = materialList[index];
+  forEachPart([this](SceneObject& part) {
+    MeshRenderer* renderer = part.getComponent<MeshRenderer>();
+    if (!renderer) return;
+    const glm::vec4 colour = renderer->sharedMaterial ? renderer->sharedMaterial->color : Material().color;
+    // Exact equality of all four channels: colours that differ only in alpha stay apart.
+    const auto known = std::ranges::find(colorList, colour);
+    std::size_t index = static_cast<std::size_t>(known - colorList.begin());
+    if (known == colorList.end()) {
+      index = colorList.size();
+      colorList.push_back(colour);
+      auto copy = std::make_shared<Material>(material ? *material : Material());
+      copy->color = colour;
+      materialList.push_back(std::move(copy));
     }
-  }
+    part.setName(std::to_string(index));
+    renderer->sharedMaterial = materialList[index];
+  });
 }
 
 }  // namespace bloc

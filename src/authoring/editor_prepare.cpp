@@ -110,24 +110,27 @@ Status Editor::setUp() {
   return WritingJSONFile();
 }
 
-void Editor::assignComponents() {
+void Editor::forEachPart(const std::function<void(SceneObject& part)>& visit) const {
   SceneObject* root = character.get();
   if (!root) return;
   for (std::size_t g = 0; g < root->childCount(); ++g) {
     SceneObject& group = *root->child(g);
-    for (std::size_t p = 0; p < group.childCount(); ++p) {
-      SceneObject& part = *group.child(p);
-      MeshRenderer* renderer = part.getComponent<MeshRenderer>();
-      const Recognition found =
-          renderer && renderer->mesh ? recognise(*renderer->mesh) : Recognition{Recognition::Kind::Unknown};
-      if (found.kind == Recognition::Kind::Unknown) {
-        Log::error("Mesh Vertices are not in given Correctly ", &part);
-      } else if (found.kind == Recognition::Kind::Shape) {
-        renderer->mesh = shapes[found.shape];
-      }
-      if (!part.getComponent<BoxCollider>()) part.addComponent<BoxCollider>();
-    }
+    for (std::size_t p = 0; p < group.childCount(); ++p) visit(*group.child(p));
   }
+}
+
+void Editor::assignComponents() {
+  forEachPart([this](SceneObject& part) {
+    MeshRenderer* renderer = part.getComponent<MeshRenderer>();
+    const Recognition found =
+        renderer && renderer->mesh ? recognise(*renderer->mesh) : Recognition{Recognition::Kind::Unknown};
+    if (found.kind == Recognition::Kind::Unknown) {
+      Log::error("Mesh Vertices are not in given Correctly ", &part);
+    } else if (found.kind == Recognition::Kind::Shape) {
+      renderer->mesh = shapes[found.shape];
+    }
+    if (!part.getComponent<BoxCollider>()) part.addComponent<BoxCollider>();
+  });
 }
 
 bool Editor::isClose(glm::vec3 firstPosition, glm::vec3 secondPosition) const {
