@@ -18,6 +18,10 @@ namespace {
 
 // Pictures decoded ahead of time: enough to ride out a slow frame, few enough to stay small.
 constexpr std::size_t kReadyPictures = 3;
+// The scaler's vector code converts whole blocks of pixels, so it writes past the end of a row
+// whose width is not a multiple of the block; rows that follow overwrite that again, but after
+// the last row it would land outside the picture.
+constexpr std::size_t kScalerSlack = 1024;
 // For a clip that does not say its rate.
 constexpr double kFallbackFrameSeconds = 1.0 / 25.0;
 
@@ -191,10 +195,12 @@ bool VideoDecoder::deliver(std::stop_token stop) {
       spare_.pop_back();
     }
   }
-  picture.rgba.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 4);
+  const std::size_t size = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height) * 4;
+  picture.rgba.resize(size + kScalerSlack);
   std::uint8_t* rows[4] = {picture.rgba.data(), nullptr, nullptr, nullptr};
   const int strides[4] = {frame.width * 4, 0, 0, 0};
   sws_scale(c.scaler, frame.data, frame.linesize, 0, frame.height, rows, strides);
+  picture.rgba.resize(size);
 
   std::unique_lock lock(mutex_);
   if (!wake_.wait(lock, stop, [this] { return ready_.size() < kReadyPictures; })) return false;
