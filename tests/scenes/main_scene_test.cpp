@@ -33,6 +33,25 @@ TEST_F(MainScene, ReachesItsFirstHintAndPlacesAPartDraggedOntoIt) {
   EXPECT_NEAR(game->modelProgressBar->fillAmount, 1.0f / 5.0f, 1e-4f);
 }
 
+TEST_F(MainScene, OnlyTheNextPartsCardWearsTheRing) {
+  ASSERT_TRUE(writeLevelFile(test::levelWithGroups({3}), levelFile()));
+  open();
+  const auto ringed = [&] {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < game->buttonList->childCount(); ++i) {
+      const SceneObject& button = *game->buttonList->child(i);
+      const SceneObject* ring = button.findChild("Card/Ring");
+      if (button.activeSelf() && ring && ring->activeSelf()) names.push_back(button.name());
+    }
+    return names;
+  };
+  engine.advance(0.5);
+  EXPECT_EQ(ringed(), std::vector<std::string>{"0"});
+  dragFirstButtonTo(game->hint->transform().position());
+  ASSERT_EQ(game->numberofPartCompletedInRequiredGroup, 1);
+  EXPECT_EQ(ringed(), std::vector<std::string>{"1"});
+}
+
 TEST_F(MainScene, APartDroppedFarFromItsHintGoesBack) {
   ASSERT_TRUE(writeLevelFile(test::levelWithGroups({2}), levelFile()));
   open();
