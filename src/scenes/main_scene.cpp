@@ -98,6 +98,29 @@ class HintGlow final : public Component {
   }
 };
 
+// Whenever another group comes on view, the group bar scrolls so that group's button shows:
+// the bar's ends for the first and last groups, and in between in proportion, which for a row
+// of like buttons keeps every one of them inside the view. In between, the player scrolls.
+class GroupBarFollow final : public Component {
+ public:
+  Ref<GameManager> game;
+
+  void lateUpdate() override {
+    const SceneObject* viewed = game ? game->requiredGroup.get() : nullptr;
+    if (!viewed || viewed->parent() != game->character.get() || viewed == shown_) return;
+    shown_ = viewed;
+    auto* scroll = getComponent<ScrollRect>();
+    const std::size_t buttons = game->groupList->childCount();
+    if (!scroll || buttons < 2) return;
+    const float at = static_cast<float>(viewed->siblingIndex()) / static_cast<float>(buttons - 1);
+    scroll->stopMovement();
+    scroll->setHorizontalNormalizedPosition(glm::clamp(at, 0.0f, 1.0f));
+  }
+
+ private:
+  const SceneObject* shown_ = nullptr;
+};
+
 // A square with softened corners: sky-blue inside with a faint rim, so a light part stands off
 // its card as it does off the sky behind the model; or, as a ring, only a rim of white.
 std::shared_ptr<Sprite> roundedCard(bool ring) {
@@ -256,6 +279,7 @@ void makeTopBar(SceneObject& canvas, GameManager& game) {
   SceneObject& row = widget(groups, "GroupList", {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .size = {100, 140}, .pivot = {0, 0.5f}});
   scroll.content = RectTransform::of(row);
   game.groupList = &row;
+  groups.addComponent<GroupBarFollow>().game = game;
 
   Image& track = image(canvas, "ProgressTrack",
                        {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .position = {0, -170}, .size = {0, 18}, .pivot = {0.5f, 1}},

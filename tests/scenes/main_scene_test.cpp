@@ -6,6 +6,7 @@
 
 #include "frontend/small_components.h"
 #include "platform/render/layers.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "play/scroller_controller.h"
 #include "scenes/main_scene_fixture.h"
@@ -50,6 +51,23 @@ TEST_F(MainScene, OnlyTheNextPartsCardWearsTheRing) {
   dragFirstButtonTo(game->hint->transform().position());
   ASSERT_EQ(game->numberofPartCompletedInRequiredGroup, 1);
   EXPECT_EQ(ringed(), std::vector<std::string>{"1"});
+}
+
+TEST_F(MainScene, TheGroupBarScrollsToTheGroupBeingPlayed) {
+  ASSERT_TRUE(writeLevelFile(test::levelWithGroups(std::vector<int>(12, 1)), levelFile()));
+  ASSERT_TRUE(Prefs::setString("S0-3", "11,0"));
+  open();
+  engine.advance(0.1);
+  const auto* bar = canvasChild("TopBar/Groups").getComponent<ScrollRect>();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_GT(bar->contentBounds().size().x, bar->viewBounds().size().x) << "twelve groups overflow the bar";
+  EXPECT_FLOAT_EQ(bar->horizontalNormalizedPosition(), 1.0f);
+
+  // A finished group looked at through the bar moves the bar in proportion.
+  tap(*game->groupList->child(8));
+  ASSERT_EQ(game->requiredGroup.get(), game->character->child(8)) << "group 8 shows with the bar at its end";
+  engine.advance(0.1);
+  EXPECT_NEAR(bar->horizontalNormalizedPosition(), 8.0f / 11.0f, 1e-4f);
 }
 
 TEST_F(MainScene, APartDroppedFarFromItsHintGoesBack) {
