@@ -7,6 +7,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/internal/batches.h"
+#include "platform/render/internal/culling.h"
 #include "platform/render/internal/live_list.h"
 #include "platform/render/internal/mesh_gpu.h"
 #include "platform/render/internal/shader_program.h"
@@ -125,11 +126,18 @@ void Renderer::render(Engine& engine) {
 void Renderer::drawCamera(Engine& engine, const Camera& camera) {
   BatchList& batches = *batches_;
   batches.clear();
+  const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  const RenderTarget& target = camera.targetTexture ? *camera.targetTexture : screen_;
+  const glm::ivec2 targetSize{target.width(), target.height()};
   for (const MeshRenderer* renderer : liveMeshRenderers().items()) {
     if (&renderer->engine() != &engine || !renderer->mesh || !renderer->sharedMaterial) continue;
     if (!camera.sees(renderer->object().layer)) continue;
-    batches.add(*renderer->mesh, *renderer->sharedMaterial, renderer->transform().localToWorld(),
-                renderer->sortingOrder, renderer->clipRect);
+    const glm::mat4& model = renderer->transform().localToWorld();
+    if (drawsNothing(viewProjection * model, gpuOf(*renderer->mesh).bounds(*renderer->mesh), renderer->clipRect,
+                     targetSize)) {
+      continue;
+    }
+    batches.add(*renderer->mesh, *renderer->sharedMaterial, model, renderer->sortingOrder, renderer->clipRect);
   }
   for (const ParticleBurst* burst : liveParticleBursts().items()) {
     if (&burst->engine() != &engine || !burst->material || !camera.sees(burst->object().layer)) continue;
@@ -150,7 +158,6 @@ void Renderer::drawCamera(Engine& engine, const Camera& camera) {
 
   program_->use();
   const ShaderProgram::Uniforms& u = program_->uniforms();
-  const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
   glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform3fv(u.cameraPosition, 1, glm::value_ptr(eye));
   const Lighting light = lightingOf(engine);
@@ -201,6 +208,8 @@ void Renderer::drawCamera(Engine& engine, const Camera& camera) {
       }
     }
     stats_.instances += count;
+    stats_.vertices += static_cast<std::int64_t>(batch->mesh->vertexCount()) * count;
+    stats_.indices += static_cast<std::int64_t>(mesh.indexCount()) * count;
   }
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);

@@ -14,6 +14,7 @@
 // The app plugs it into the frame:
 //   engine.setRenderStage([&] { renderer->render(engine); display->present(); });
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -34,6 +35,11 @@ class BatchList;
 struct RenderStats {
   int drawCalls = 0;
   int instances = 0;
+  // What the draws hand the GPU: each mesh's vertices, and the corners of its triangles, times
+  // the instances drawn. The vertex shader runs about once per vertex; triangle set-up once per
+  // three indices.
+  std::int64_t vertices = 0;
+  std::int64_t indices = 0;
 };
 
 class Renderer {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/render/renderer.h"
@@ -24,7 +25,8 @@ TEST_F(Batching, OneDrawPerMeshAndMaterial) {
     bool batching;
     int drawCalls;
   } cases[] = {{1, true, 1}, {10, true, 10}, {10, false, 1000}};
-  addCamera({0, 0, -30}, {0, 0, 0});
+  // Far enough back to see every part.
+  addCamera({0, 0, -80}, {0, 0, 0});
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.materials << " materials, batching " << c.batching);
     SceneObject& group = engine.createObject("Parts");
@@ -39,14 +41,16 @@ TEST_F(Batching, OneDrawPerMeshAndMaterial) {
     renderFrame();
     EXPECT_EQ(renderer().stats().drawCalls, c.drawCalls);
     EXPECT_EQ(renderer().stats().instances, 1000);
+    EXPECT_EQ(renderer().stats().vertices, 1000 * 24) << "a cube has 24 vertices";
+    EXPECT_EQ(renderer().stats().indices, 1000 * 36) << "and 12 triangles";
     engine.destroyNow(group);
   }
   renderer().setBatching(true);
 }
 
 TEST_F(Batching, EveryCameraDrawsItsOwnBatches) {
-  addCamera({0, 0, -5}, {0, 0, 0});
-  addCamera({0, 5, 0}, {0, 0, 0}).depth = 1;
+  addCamera({2, 2.5f, -20}, {2, 2.5f, 0});
+  addCamera({2, 30, -1}, {2, 2.5f, 0}).depth = 1;
   const auto materials = palette(3);
   for (int i = 0; i < 30; ++i) addCube({i % 5, i / 5, 0}, materials[static_cast<std::size_t>(i % 3)]);
   renderFrame();
@@ -92,6 +96,38 @@ TEST_F(Batching, InactiveDisabledAndUnseenRenderersAreNotDrawn) {
     renderFrame();
     EXPECT_EQ(renderer().stats().instances, 1);
     EXPECT_TRUE(colorNear(pixel(kScreenWidth / 2, kScreenHeight / 2), red));
+  }
+}
+
+TEST_F(Batching, PartsThatCannotShowAreNotDrawn) {
+  // The camera looks along +z from z = -10; the view is 160 x 240 pixels.
+  addCamera({0, 0, -10}, {0, 0, 0});
+  MeshRenderer& cube = addCube({0, 0, 0}, std::make_shared<Material>(glm::vec4(1, 0, 0, 1)));
+  const struct {
+    const char* where;
+    glm::vec3 position;
+    std::optional<RectInt> clip;
+    int drawn;
+  } cases[] = {
+      {"in the middle", {0, 0, 0}, std::nullopt, 1},
+      {"behind the camera", {0, 0, -20}, std::nullopt, 0},
+      {"far off to the left", {-40, 0, 0}, std::nullopt, 0},
+      {"far above", {0, 40, 0}, std::nullopt, 0},
+      {"across the left edge", {-4.0f, 0, 0}, std::nullopt, 1},
+      {"through the camera", {0, 0, -10}, std::nullopt, 1},
+      {"beyond the far plane", {0, 0, 2000}, std::nullopt, 0},
+      {"inside its clip rectangle", {0, 0, 0}, RectInt{40, 80, 80, 80}, 1},
+      {"overlapping its clip rectangle", {0, 0, 0}, RectInt{0, 0, 82, 122}, 1},
+      {"outside its clip rectangle", {0, 0, 0}, RectInt{0, 0, 40, 40}, 0},
+      {"with an empty clip rectangle", {0, 0, 0}, RectInt{80, 120, 0, 0}, 0},
+      {"clipped but through the camera", {0, 0, -10}, RectInt{0, 0, 10, 10}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    cube.transform().setPosition(c.position);
+    cube.clipRect = c.clip;
+    renderFrame();
+    EXPECT_EQ(renderer().stats().instances, c.drawn);
   }
 }
 

@@ -25,6 +25,14 @@ void MeshGpu::release() {
   version_ = 0;
 }
 
+const Bounds& MeshGpu::bounds(const Mesh& mesh) {
+  if (boundsVersion_ != mesh.version()) {
+    bounds_ = meshBounds(mesh);
+    boundsVersion_ = mesh.version();
+  }
+  return bounds_;
+}
+
 bool MeshGpu::bind(const Mesh& mesh) {
   if (gl::isLive(context_) && version_ == mesh.version()) {
     glBindVertexArray(vao_);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/render/box_collider.h"
 #include "platform/render/internal/gl.h"
 #include "platform/render/mesh.h"
 
@@ -30,6 +31,9 @@ class MeshGpu {
   // False if the mesh is invalid (logged once per version).
   bool bind(const Mesh& mesh);
   GLsizei indexCount() const { return indexCount_; }
+  // The box around the mesh's vertices, measured again only after the mesh changes: the
+  // renderer asks for it for every part in every frame.
+  const Bounds& bounds(const Mesh& mesh);
 
  private:
   void release();
@@ -41,6 +45,8 @@ class MeshGpu {
   GLuint vertexBuffer_ = 0;
   GLuint indexBuffer_ = 0;
   GLsizei indexCount_ = 0;
+  std::uint64_t boundsVersion_ = 0;
+  Bounds bounds_;
 };
 
 MeshGpu& gpuOf(const Mesh& mesh);
