@@ -1,0 +1,468 @@
+// The play scene with big models: building a model from its level against reading the level
+// file, and frames of the scene while playing the first group and with the model finished
+// (draw calls, vertices, CPU time), for the largest shipped model and a model of about 10,000
+// parts imported from a .vox file at start; then the worst shipped model by vertices and the
+// peak memory of the largest one. Figures and targets are printed; nothing fails on timing.
+// A frame's CPU time is the main thread's: update and render, with the software rasteriser's
+// vertex work, which runs in the caller; its pixel work runs in threads and shows in real time.
+//
+//   play_bench [--quick] [benchmark flags]
+//
+// --quick imports a small model, settles the scene for less time and visits a few shipped
+// models only: the CTest smoke run, which checks that the figures can still be taken.
+
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "level/global_values.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/io/data_folders.h"
+#include "platform/io/preference_store.h"
+#include "platform/io/prefs.h"
+#include "platform/io/resources.h"
+#include "platform/render/headless.h"
+#include "play/game_manager.h"
+#include "play/shapes.h"
+#include "play_bench_scene.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using bloc::Engine;
+using bloc::play_bench::Level;
+using bloc::play_bench::openPlayScene;
+using bloc::play_bench::processStatusKb;
+using bloc::play_bench::setProgress;
+using bloc::play_bench::setUpEngine;
+
+constexpr int kWidth = 540;  // the game window's size
+constexpr int kHeight = 960;
+constexpr int32_t kShippedCategory = 0;
+constexpr int32_t kImportedCategory = 1;  // beside the shipped levels, never among them
+constexpr int32_t kMissingCategory = 9;   // no level file: the scene refuses and builds nothing
+constexpr double kBuildOverReadTarget = 5.0;
+constexpr int64_t kVertexTarget = 175000;
+constexpr double kMemoryTargetMb = 150.0;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+struct Settings {
+  bool quick = false;
+  fs::path vox = fs::path(BLOC_BENCH_VOX_DIR) / "teapot.vox";
+  bloc::VoxImportOptions import;
+  double settleSeconds = 1.0;  // the hint has grown in; the finished model has flown together
+  int shippedStride = 1;       // every shipped model, or every n-th and the last
+};
+
+struct Memory {
+  bool measured = false;
+  double peakAboveContextMb = 0.0;  // VmHWM after the model, less VmRSS of the empty context
+  double rssAboveContextMb = 0.0;
+};
+
+struct FrameFigures {
+  bloc::RenderStats stats;
+  bloc::play_bench::SceneCounts counts;
+};
+
+struct ShippedFigures {
+  int visited = 0;
+  std::vector<int32_t> overTarget;  // model numbers
+  int32_t worstModel = -1;
+  bloc::RenderStats worst;
+};
+
+Settings settings;
+std::vector<Level> shipped;
+Level largest;
+Level imported;
+std::map<std::string, FrameFigures> frames;
+ShippedFigures shippedFigures;
+
+const char* stateName(bool finished) { return finished ? "finished" : "playing"; }
+
+std::string benchmarkName(const char* what, const Level& level, bool finished) {
+  return std::string(what) + "/" + level.label + "/" + stateName(finished);
+}
+
+void ReadLevel(benchmark::State& state, const Level* level) {
+  const bloc::LevelCheck check = bloc::play_bench::shapeCheck();
+  for (auto _ : state) {
+    bloc::Result<bloc::Model> read = bloc::readLevelFile(level->file, check);
+    if (!read) {
+      state.SkipWithError(read.error().c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(read);
+  }
+  state.counters["parts"] = static_cast<double>(level->parts);
+}
+
+// Times modelCreationFromJSON alone, file reading included, from the state a scene start
+// builds in. Each iteration first opens the play scene, untimed, on a category without a level
+// file: the controller refuses before touching anything, so the scene is whole and nothing is
+// built. Then, timed, the same controller builds the real model. The next untimed open tears
+// the model down, so neither scene set-up nor teardown counts. Playing the first group builds
+// that group only (later groups are made when reached); a finished model builds every part.
+void BuildModel(benchmark::State& state, const Level* level, bool finished) {
+  Engine engine;
+  setUpEngine(engine);
+  bloc::Input::setScreenSize(kWidth, kHeight);
+  setProgress(*level, finished);
+  for (auto _ : state) {
+    state.PauseTiming();
+    bloc::GameManager* game = openPlayScene(engine, kMissingCategory, 0);
+    if (!game || game->isPlayable()) {
+      state.SkipWithError("the scene without a level did not stay empty");
+      break;
+    }
+    bloc::GlobalValues::currentCategory = level->category;
+    bloc::GlobalValues::currentModel = level->model;
+    bloc::Log::clear();
+    state.ResumeTiming();
+    game->modelCreationFromJSON();
+    state.PauseTiming();
+    if (!game->isPlayable()) {
+      state.SkipWithError(("not built: " + bloc::play_bench::lastLogLine()).c_str());
+      break;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["parts"] = static_cast<double>(level->parts);
+}
+
+// One frame, update and drawing, of the settled scene; the figures are those of the last one.
+void Frame(benchmark::State& state, const Level* level, bool finished) {
+  auto headless = bloc::HeadlessRenderer::open(kWidth, kHeight);
+  if (!headless) {
+    state.SkipWithError(headless.error().c_str());
+    return;
+  }
+  bloc::Renderer& renderer = (*headless)->renderer();
+  Engine engine;
+  setUpEngine(engine);
+  (*headless)->attach(engine);
+  setProgress(*level, finished);
+  bloc::GameManager* game = openPlayScene(engine, level->category, level->model);
+  if (!game || !game->isPlayable()) {
+    state.SkipWithError(("not built: " + bloc::play_bench::lastLogLine()).c_str());
+    return;
+  }
+  engine.advance(settings.settleSeconds);
+  for (auto _ : state) {
+    engine.frame(engine.fixedStep());
+    // Waits for the rasteriser, so each frame's drawing is inside its own iteration.
+    benchmark::DoNotOptimize(renderer.readPixels({0, 0, 1, 1}));
+  }
+  FrameFigures& figures = frames[benchmarkName("Frame", *level, finished)];
+  figures = {renderer.stats(), bloc::play_bench::countNeededBatches(engine)};
+  state.counters["drawCalls"] = figures.stats.drawCalls;
+  state.counters["pairs"] = figures.counts.pairs;
+  state.counters["uiBatches"] = figures.counts.uiBatches;
+  state.counters["vertices"] = static_cast<double>(figures.stats.vertices);
+  state.counters["indices"] = static_cast<double>(figures.stats.indices);
+  state.counters["instances"] = figures.stats.instances;
+}
+
+// Every shipped model finished, one frame each after the one that built it: the most vertices
+// any of them asks for. The fireworks have hardly begun by then; they add a few thousand.
+void ShippedFinished(benchmark::State& state) {
+  auto headless = bloc::HeadlessRenderer::open(kWidth, kHeight);
+  if (!headless) {
+    state.SkipWithError(headless.error().c_str());
+    return;
+  }
+  bloc::Renderer& renderer = (*headless)->renderer();
+  Engine engine;
+  setUpEngine(engine);
+  (*headless)->attach(engine);
+  ShippedFigures figures;
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < shipped.size(); ++i) {
+      const bool visit = i % static_cast<std::size_t>(settings.shippedStride) == 0 || i + 1 == shipped.size();
+      if (!visit) continue;
+      const Level& level = shipped[i];
+      setProgress(level, true);
+      bloc::GameManager* game = openPlayScene(engine, level.category, level.model);
+      if (!game || !game->isPlayable()) {
+        state.SkipWithError((level.label + " not built: " + bloc::play_bench::lastLogLine()).c_str());
+        return;
+      }
+      engine.frame(engine.fixedStep());
+      const bloc::RenderStats& stats = renderer.stats();
+      ++figures.visited;
+      if (stats.vertices > kVertexTarget) figures.overTarget.push_back(level.model);
+      if (stats.vertices > figures.worst.vertices) {
+        figures.worst = stats;
+        figures.worstModel = level.model;
+      }
+    }
+  }
+  shippedFigures = figures;
+  state.counters["models"] = figures.visited;
+  state.counters["worstModel"] = figures.worstModel;
+  state.counters["worstVertices"] = static_cast<double>(figures.worst.vertices);
+}
+
+// In a child forked before anything heavy: an empty context, then the largest shipped model
+// built and drawn, so the high-water mark is this scene's, not an earlier benchmark's.
+Memory measureMemory(bool finished) {
+  Memory memory;
+  auto headless = bloc::HeadlessRenderer::open(kWidth, kHeight);
+  if (!headless) return memory;
+  const long emptyRss = processStatusKb("VmRSS:");
+  Engine engine;
+  setUpEngine(engine);
+  (*headless)->attach(engine);
+  setProgress(largest, finished);
+  bloc::GameManager* game = openPlayScene(engine, largest.category, largest.model);
+  if (!game || !game->isPlayable()) return memory;
+  engine.advance(settings.settleSeconds);
+  memory.measured = true;
+  memory.peakAboveContextMb = static_cast<double>(processStatusKb("VmHWM:") - emptyRss) / 1024.0;
+  memory.rssAboveContextMb = static_cast<double>(processStatusKb("VmRSS:") - emptyRss) / 1024.0;
+  return memory;
+}
+
+Memory memoryInChild(bool finished) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return {};
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    const Memory memory = measureMemory(finished);
+    const bool written = write(pipeEnds[1], &memory, sizeof memory) == static_cast<ssize_t>(sizeof memory);
+    _exit(written ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  Memory memory;
+  if (child > 0) {
+    if (read(pipeEnds[0], &memory, sizeof memory) != static_cast<ssize_t>(sizeof memory)) memory = {};
+    waitpid(child, nullptr, 0);
+  }
+  close(pipeEnds[0]);
+  return memory;
+}
+
+const char* verdict(bool met) { return met ? "met" : "MISSED"; }
+
+// Prints as usual, keeps the times, and ends with the figures against their targets.
+class PlayReporter : public benchmark::ConsoleReporter {
+ public:
+  // Colours only on a terminal, so logs of the smoke run stay plain text.
+  explicit PlayReporter(const std::array<Memory, 2>& memory)
+      : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular), memory_(memory) {}
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.error_occurred) {
+        failed_ = true;
+      } else {
+        real_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        cpu_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      }
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n");
+    for (const Level* level : {&largest, &imported}) {
+      for (const bool finished : {false, true}) printBuild(*level, finished);
+    }
+    for (const Level* level : {&largest, &imported}) {
+      for (const bool finished : {false, true}) printFrame(*level, finished);
+    }
+    if (shippedFigures.visited > 0) printShipped();
+    for (const bool finished : {false, true}) printMemory(finished);
+  }
+
+  bool failed() const { return failed_; }
+
+ private:
+  void printBuild(const Level& level, bool finished) {
+    const auto read = real_.find("ReadLevel/" + level.label);
+    const auto build = real_.find(benchmarkName("BuildModel", level, finished));
+    if (read == real_.end() || build == real_.end() || read->second <= 0) return;
+    const double ratio = build->second / read->second;
+    std::printf("%s %s (%zu parts, %zu groups): read %.3f ms, build %.3f ms, build / read %.2f",
+                level.label.c_str(), stateName(finished), level.parts, level.groups, read->second, build->second,
+                ratio);
+    if (&level == &imported) {
+      std::printf(" (target: at most %.0f, %s)", kBuildOverReadTarget, verdict(ratio <= kBuildOverReadTarget));
+    }
+    std::printf("\n");
+  }
+
+  void printFrame(const Level& level, bool finished) {
+    const std::string name = benchmarkName("Frame", level, finished);
+    const auto figures = frames.find(name);
+    const auto cpu = cpu_.find(name);
+    const auto real = real_.find(name);
+    if (figures == frames.end() || cpu == cpu_.end() || real == real_.end()) return;
+    const FrameFigures& f = figures->second;
+    const int needed = f.counts.pairs + f.counts.uiBatches;
+    std::printf("%s %s: %d draw calls for %d (mesh, material) pairs + %d UI batches (target: at most %d, %s); "
+                "%lld vertices, %lld indices",
+                level.label.c_str(), stateName(finished), f.stats.drawCalls, f.counts.pairs, f.counts.uiBatches,
+                needed, verdict(f.stats.drawCalls <= needed), static_cast<long long>(f.stats.vertices),
+                static_cast<long long>(f.stats.indices));
+    if (&level == &largest) {
+      std::printf(" (target: at most %lld, %s)", static_cast<long long>(kVertexTarget),
+                  verdict(f.stats.vertices <= kVertexTarget));
+    }
+    std::printf("; CPU %.2f ms, real %.2f ms a frame\n", cpu->second, real->second);
+  }
+
+  static void printShipped() {
+    const ShippedFigures& s = shippedFigures;
+    std::string over;
+    for (const int32_t model : s.overTarget) over += " " + std::to_string(model);
+    std::printf("shipped models finished (%d visited): most vertices %lld, model %d (%lld indices, %d draw "
+                "calls); %zu above %lld%s%s (target: none, %s)\n",
+                s.visited, static_cast<long long>(s.worst.vertices), s.worstModel,
+                static_cast<long long>(s.worst.indices), s.worst.drawCalls,
+                s.overTarget.size(), static_cast<long long>(kVertexTarget), over.empty() ? "" : ":", over.c_str(),
+                verdict(s.overTarget.empty()));
+  }
+
+  void printMemory(bool finished) const {
+    const Memory& m = memory_[finished ? 1 : 0];
+    if (!m.measured) {
+      std::printf("memory, %s %s: not measured\n", largest.label.c_str(), stateName(finished));
+      return;
+    }
+    std::printf("memory, %s %s, above the empty GL context: peak %.1f MB, resident %.1f MB "
+                "(target: peak at most %.0f MB, %s)%s\n",
+                largest.label.c_str(), stateName(finished), m.peakAboveContextMb, m.rssAboveContextMb,
+                kMemoryTargetMb, verdict(m.peakAboveContextMb <= kMemoryTargetMb),
+                kSanitized ? "; a sanitizer build, so much more than the game's" : "");
+  }
+
+  std::array<Memory, 2> memory_;  // playing, finished
+  std::map<std::string, double> real_;
+  std::map<std::string, double> cpu_;
+  bool failed_ = false;
+};
+
+// Our own flag, taken out before the benchmark library reads the rest.
+void readOwnFlags(int& argc, char** argv) {
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--quick") == 0) {
+      settings.quick = true;
+    } else {
+      argv[kept++] = argv[i];
+    }
+  }
+  argc = kept;
+  if (settings.quick) {
+    settings.vox = fs::path(BLOC_BENCH_VOX_DIR) / "obj_house6.vox";
+    settings.settleSeconds = 0.1;
+    settings.shippedStride = 10;
+    return;
+  }
+  // Boxes of at most two voxels turn the teapot into about 10,000 parts.
+  settings.import.maxBoxSize = 2;
+  settings.import.maxGroups = 20;  // as many as the largest shipped models have
+  settings.import.maxParts = 20000;
+}
+
+// Finds the largest shipped model and imports the .vox one, into `shipped`, `largest`, `imported`.
+bloc::Status installLevels() {
+  bloc::Result<std::vector<Level>> levels =
+      bloc::play_bench::installShippedLevels(BLOC_BENCH_SHIPPED, kShippedCategory);
+  if (!levels) return bloc::failure(levels.error());
+  shipped = std::move(*levels);
+  largest = *std::ranges::max_element(shipped, {}, &Level::parts);
+  largest.label = "shipped_" + std::to_string(largest.model);
+  return bloc::success();
+}
+
+bloc::Status importLevel() {
+  bloc::Result<Level> level = bloc::play_bench::importVoxLevel(settings.vox, settings.import, kImportedCategory);
+  if (!level) return bloc::failure(settings.vox.string() + ": " + level.error());
+  imported = std::move(*level);
+  return bloc::success();
+}
+
+void registerBenchmarks() {
+  for (const Level* level : {&largest, &imported}) {
+    benchmark::RegisterBenchmark(("ReadLevel/" + level->label).c_str(), ReadLevel, level)
+        ->Unit(benchmark::kMillisecond);
+    for (const bool finished : {false, true}) {
+      benchmark::RegisterBenchmark(benchmarkName("BuildModel", *level, finished).c_str(), BuildModel, level, finished)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  for (const Level* level : {&largest, &imported}) {
+    for (const bool finished : {false, true}) {
+      benchmark::RegisterBenchmark(benchmarkName("Frame", *level, finished).c_str(), Frame, level, finished)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  benchmark::RegisterBenchmark("ShippedFinished", ShippedFinished)->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  readOwnFlags(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+  bloc::Log::setEcho(false);
+  const fs::path data = fs::temp_directory_path() / ("bloc-play-bench-" + std::to_string(getpid()));
+  fs::remove_all(data);
+  fs::create_directories(data);
+  bloc::DataFolders::configure(data, data.string());
+  bloc::Prefs::use(bloc::PreferenceStore::openInMemory());
+  (void)bloc::Prefs::setInt("IsUserLearning", 1);  // no tutorial panel over the model
+  bloc::Resources::setRoot(BLOC_BENCH_RESOURCES);
+  bloc::registerShapeResources();
+
+  bloc::Status ready = installLevels();
+  std::array<Memory, 2> memory;
+  // Before the import and any GL context here, so the high-water marks are the scene's own.
+  if (ready) {
+    for (const bool finished : {false, true}) memory[finished ? 1 : 0] = memoryInChild(finished);
+    ready = importLevel();
+  }
+  int status = 0;
+  if (!ready) {
+    std::fprintf(stderr, "play_bench: %s\n", ready.error().c_str());
+    status = 1;
+  } else {
+    std::printf("%s: the largest shipped model, %zu parts in %zu groups\n", largest.label.c_str(), largest.parts,
+                largest.groups);
+    std::printf("%s: imported from %s, %zu parts in %zu groups\n", imported.label.c_str(),
+                settings.vox.filename().c_str(), imported.parts, imported.groups);
+    registerBenchmarks();
+    PlayReporter reporter(memory);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (reporter.failed()) status = 1;
+  }
+  benchmark::Shutdown();
+  bloc::Resources::clearCache();
+  std::error_code ignored;
+  fs::remove_all(data, ignored);
+  return status;
+}
