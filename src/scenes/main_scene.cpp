@@ -2,12 +2,10 @@
 // control, and the play screen over it: the top bar with the group bar and the progress bar,
 // the appreciation word, the part strip along the bottom and the completion view's icons.
 
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
-#include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
@@ -24,9 +22,6 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_burst.h"
-#include "platform/render/picture.h"
-#include "platform/render/sprite.h"
-#include "platform/render/texture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
@@ -39,7 +34,7 @@
 #include "play/compare.h"
 #include "play/game_manager.h"
 #include "play/scroller_controller.h"
-#include "play/shapes.h"
+#include "scenes/main_scene_looks.h"
 #include "scenes/scenes.h"
 #include "scenes/widgets.h"
 
@@ -69,86 +64,6 @@ constexpr glm::vec3 kStripTilt{-30.0f, 0.0f, 0.0f};
 glm::vec3 partInLeaningButton() { return quatFromEuler(kStripTilt) * GameManager::kButtonPartPosition; }
 // The controller holds the camera level with the group; this centres the group between the bars.
 constexpr float kCameraPitch = 3.0f;
-
-// The visible card sits behind the part, away from the button's own rectangle, and shows the
-// colour the controller gives the button: white for the next part, grey for the others. The
-// next part's card also wears a bright ring, so the player sees at once which part is due.
-class CardTint final : public Component {
- public:
-  void lateUpdate() override {
-    const Image* button = object().parent() ? object().parent()->getComponent<Image>() : nullptr;
-    Image* card = getComponent<Image>();
-    if (!button || !card) return;
-    card->color = button->color;
-    if (SceneObject* ring = object().findChild("Ring")) ring->setActive(button->color == glm::vec4(1.0f));
-  }
-};
-
-// Parts waiting for their place share the part templates' material; the one shown is the
-// hint, so pulsing that material between a warm gold and a pale cream makes the hint glow, and
-// sets it apart from a placed part of any palette colour.
-class HintGlow final : public Component {
- public:
-  void update() override {
-    constexpr glm::vec3 kGold{1.0f, 0.74f, 0.22f};
-    constexpr glm::vec3 kCream{1.0f, 0.93f, 0.72f};
-    constexpr float kPulsesPerSecond = 1.2f;
-    const float wave = 0.5f + 0.5f * std::sin(engine().time() * kPulsesPerSecond * glm::two_pi<float>());
-    defaultPartMaterial()->color = glm::vec4(glm::mix(kGold, kCream, wave), 1.0f);
-  }
-};
-
-// Whenever another group comes on view, the group bar scrolls so that group's button shows:
-// the bar's ends for the first and last groups, and in between in proportion, which for a row
-// of like buttons keeps every one of them inside the view. In between, the player scrolls.
-class GroupBarFollow final : public Component {
- public:
-  Ref<GameManager> game;
-
-  void lateUpdate() override {
-    const SceneObject* viewed = game ? game->requiredGroup.get() : nullptr;
-    if (!viewed || viewed->parent() != game->character.get() || viewed == shown_) return;
-    shown_ = viewed;
-    auto* scroll = getComponent<ScrollRect>();
-    const std::size_t buttons = game->groupList->childCount();
-    if (!scroll || buttons < 2) return;
-    const float at = static_cast<float>(viewed->siblingIndex()) / static_cast<float>(buttons - 1);
-    scroll->stopMovement();
-    scroll->setHorizontalNormalizedPosition(glm::clamp(at, 0.0f, 1.0f));
-  }
-
- private:
-  const SceneObject* shown_ = nullptr;
-};
-
-// A square with softened corners: sky-blue inside with a faint rim, so a light part stands off
-// its card as it does off the sky behind the model; or, as a ring, only a rim of white.
-std::shared_ptr<Sprite> roundedCard(bool ring) {
-  constexpr int kSide = 64;
-  constexpr float kRadius = 14.0f;
-  constexpr float kRim = 2.5f;
-  constexpr float kRingWidth = 3.5f;
-  constexpr glm::vec3 kInside{kSky.x * 255.0f, kSky.y * 255.0f, kSky.z * 255.0f};
-  constexpr glm::vec3 kEdge{170.0f, 190.0f, 215.0f};
-  Picture picture(kSide, kSide, 4);
-  for (int y = 0; y < kSide; ++y) {
-    for (int x = 0; x < kSide; ++x) {
-      const glm::vec2 p{x + 0.5f, y + 0.5f};
-      const glm::vec2 inner = glm::clamp(p, glm::vec2(kRadius), glm::vec2(kSide - kRadius));
-      const float outside = glm::length(p - inner) - kRadius;
-      float alpha = glm::clamp(0.5f - outside, 0.0f, 1.0f);
-      glm::vec3 colour(255.0f);
-      if (ring) {
-        alpha *= glm::clamp(outside + kRingWidth + 0.5f, 0.0f, 1.0f);
-      } else {
-        colour = glm::mix(kInside, kEdge, glm::clamp(outside + kRim + 0.5f, 0.0f, 1.0f));
-      }
-      picture.setPixel(x, y, {static_cast<std::uint8_t>(colour.r), static_cast<std::uint8_t>(colour.g),
-                              static_cast<std::uint8_t>(colour.b), static_cast<std::uint8_t>(alpha * 255.0f)});
-    }
-  }
-  return std::make_shared<Sprite>(Sprite::whole(std::make_shared<Texture>(std::move(picture))));
-}
 
 void makeWorld(Engine& engine, GameManager& game) {
   SceneObject& sun = engine.createObject("Light");
@@ -231,12 +146,12 @@ void makeTemplates(Engine& engine, GameManager& game) {
   const glm::vec3 part = partInLeaningButton();
   const glm::vec3 behindPart = glm::inverse(lean) * glm::vec3(part.x, part.y, 0.0f);
   Image& card = image(partButton, "Card", {.position = glm::vec2(behindPart), .size = glm::vec2(kCardSide)}, kCard);
-  card.sprite = roundedCard(false);
+  card.sprite = roundedCard(kSky, false);
   card.transform().setLocalPosition(behindPart);
   card.transform().setLocalRotation(glm::inverse(lean));
   card.object().addComponent<CardTint>();
   Image& ring = image(card.object(), "Ring", fill(), kSelectedGroup);
-  ring.sprite = roundedCard(true);
+  ring.sprite = roundedCard(kSky, true);
   ring.raycastTarget = false;
   ring.object().setActive(false);
   game.colorButtonPrefab = &partButton;

@@ -1,0 +1,77 @@
+#include "scenes/main_scene_looks.h"
+
+#include <cmath>
+#include <cstdint>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/material.h"
+#include "platform/render/picture.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
+#include "platform/ui/image.h"
+#include "platform/ui/scroll_rect.h"
+#include "play/game_manager.h"
+#include "play/shapes.h"
+
+namespace bloc {
+
+void CardTint::lateUpdate() {
+  const Image* button = object().parent() ? object().parent()->getComponent<Image>() : nullptr;
+  Image* card = getComponent<Image>();
+  if (!button || !card) return;
+  card->color = button->color;
+  if (SceneObject* ring = object().findChild("Ring")) ring->setActive(button->color == glm::vec4(1.0f));
+}
+
+void HintGlow::update() {
+  constexpr glm::vec3 kGold{1.0f, 0.74f, 0.22f};
+  constexpr glm::vec3 kCream{1.0f, 0.93f, 0.72f};
+  constexpr float kPulsesPerSecond = 1.2f;
+  const float wave = 0.5f + 0.5f * std::sin(engine().time() * kPulsesPerSecond * glm::two_pi<float>());
+  defaultPartMaterial()->color = glm::vec4(glm::mix(kGold, kCream, wave), 1.0f);
+}
+
+void GroupBarFollow::lateUpdate() {
+  const SceneObject* viewed = game ? game->requiredGroup.get() : nullptr;
+  if (!viewed || viewed->parent() != game->character.get() || viewed == shown_) return;
+  shown_ = viewed;
+  auto* scroll = getComponent<ScrollRect>();
+  const std::size_t buttons = game->groupList->childCount();
+  if (!scroll || buttons < 2) return;
+  const float at = static_cast<float>(viewed->siblingIndex()) / static_cast<float>(buttons - 1);
+  scroll->stopMovement();
+  scroll->setHorizontalNormalizedPosition(glm::clamp(at, 0.0f, 1.0f));
+}
+
+std::shared_ptr<Sprite> roundedCard(glm::vec4 inside, bool ring) {
+  constexpr int kSide = 64;
+  constexpr float kRadius = 14.0f;
+  constexpr float kRim = 2.5f;
+  constexpr float kRingWidth = 3.5f;
+  constexpr glm::vec3 kEdge{170.0f, 190.0f, 215.0f};
+  const glm::vec3 fill = glm::vec3(inside) * 255.0f;
+  Picture picture(kSide, kSide, 4);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const glm::vec2 p{x + 0.5f, y + 0.5f};
+      const glm::vec2 inner = glm::clamp(p, glm::vec2(kRadius), glm::vec2(kSide - kRadius));
+      const float outside = glm::length(p - inner) - kRadius;
+      float alpha = glm::clamp(0.5f - outside, 0.0f, 1.0f);
+      glm::vec3 colour(255.0f);
+      if (ring) {
+        alpha *= glm::clamp(outside + kRingWidth + 0.5f, 0.0f, 1.0f);
+      } else {
+        colour = glm::mix(fill, kEdge, glm::clamp(outside + kRim + 0.5f, 0.0f, 1.0f));
+      }
+      picture.setPixel(x, y, {static_cast<std::uint8_t>(colour.r), static_cast<std::uint8_t>(colour.g),
+                              static_cast<std::uint8_t>(colour.b), static_cast<std::uint8_t>(alpha * 255.0f)});
+    }
+  }
+  return std::make_shared<Sprite>(Sprite::whole(std::make_shared<Texture>(std::move(picture))));
+}
+
+}  // namespace bloc
