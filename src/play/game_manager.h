@@ -166,6 +166,9 @@ class GameManager : public AdsCalling, public CameraSubject {
   void openepanel(SceneObject* panel);
   void closepanel(SceneObject* panel);
   void deactivePanel(SceneObject* panel);
+  // Back from the completion view that `done` opened: the played group alone on view again,
+  // the model root where the level puts it, the play camera.
+  void resumePlay();
 
   // ---- the finished model's picture ----
   // Scales the model root so its frame spans `imageSizeLimit` pixels on its larger side, and
@@ -215,6 +218,8 @@ class GameManager : public AdsCalling, public CameraSubject {
   void givePaletteMaterial(SceneObject* part);
 
   bool playable_ = false;
+  // The model root's scale before `textureCreation` enlarged it for the picture.
+  std::optional<glm::vec3> scaleBeforePicture_;
 };
 
 }  // namespace bloc

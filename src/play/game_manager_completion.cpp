@@ -3,6 +3,7 @@
 
 #include "frontend/music_manager.h"
 #include "level/global_values.h"
+#include "level/triple.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/render/camera.h"
@@ -115,6 +116,9 @@ Routine GameManager::Complete() {
   requiredGroup = character;
   centerSelection();
   transform().setPosition(glm::vec3(0.0f));
+  // Putting the view back (`reset`) now means the whole model where it stands and this camera.
+  initialPositionOfGroup = character->transform().position();
+  initialPosition = glm::vec3(0.0f);
   co_await waitSeconds(_timeToCompleteAnimation + 0.3);
   center->transform().setPosition(character->transform().position());
   setCameraController(true);
@@ -139,13 +143,19 @@ void GameManager::setIconsVisibility(bool isVisible) {
 
 void GameManager::done() {
   click();
+  // The played group's centre is kept for coming back; the view moves it to the whole model.
+  if (requiredGroup && requiredGroup->parent() == character.get() &&
+      static_cast<int32_t>(requiredGroup->siblingIndex()) == numberofGroupCompleted) {
+    calculatedCenter = center->transform().position();
+  }
   onComplete(false);
 }
 
 void GameManager::back() {
   if (GlobalValues::isDone && !(fireCrackers && fireCrackers->activeSelf())) {
-    // The completion view was opened by `done`: back to the play icons.
+    // The completion view was opened by `done`: back to the play icons and the played group.
     setIconsVisibility(true);
+    resumePlay();
     GlobalValues::isDone = false;
     return;
   }
@@ -153,6 +163,27 @@ void GameManager::back() {
   googleInterstitialAds();
   setValues(0);
   GlobalValues::isDone = false;
+}
+
+void GameManager::resumePlay() {
+  const auto groups = static_cast<int32_t>(model.parent.size());
+  SceneObject* playing = character->child(static_cast<std::size_t>(numberofGroupCompleted));
+  if (!playing || numberofGroupCompleted >= groups) return;
+  // The whole model may have been turned, moved or zoomed in the view.
+  Transform& root = character->transform();
+  root.setPosition(parseTriple(model.pos).value_or(glm::vec3(0.0f)));
+  root.setEulerAngles(originalRotation);
+  for (int32_t j = 0; j < groups; ++j) {
+    SceneObject* group = character->child(static_cast<std::size_t>(j));
+    group->setActive(group == playing);
+    if (j <= numberofGroupCompleted) buttonAnimation(groupButton(j), group == playing);
+  }
+  requiredGroup = playing;
+  initialPositionOfGroup = playing->transform().position();
+  initialPosition = {initialPositionOfGroup.x, initialPositionOfGroup.y, 0.0f};
+  transform().setPosition(initialPosition);
+  changeFieldOfView(initialZoom);
+  centerSelection();
 }
 
 void GameManager::openepanel(SceneObject* panel) {

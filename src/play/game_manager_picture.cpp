@@ -7,6 +7,7 @@
 #include <cmath>
 #include <ctime>
 #include <system_error>
+#include <utility>
 
 #include "frontend/small_components.h"
 #include "level/global_values.h"
@@ -60,10 +61,10 @@ void GameManager::textureCreation() {
   const SceneObject& frame = *character->child(character->childCount() - 1);
   std::array<glm::vec3, 4> m = markersOnScreen(*view, frame);
   const float larger = std::max(m[0].x - m[1].x, m[2].y - m[3].y);
-  if (larger > 0.0f) {
-    Transform& root = character->transform();
-    root.setLocalScale(root.localScale() * (imageSizeLimit / larger));
-  }
+  Transform& root = character->transform();
+  // A second picture asked for before the first is taken keeps the scale to go back to.
+  if (!scaleBeforePicture_) scaleBeforePicture_ = root.localScale();
+  if (larger > 0.0f) root.setLocalScale(root.localScale() * (imageSizeLimit / larger));
   m = markersOnScreen(*view, frame);
   const RectInt framed{static_cast<int>(std::floor(m[1].x)), static_cast<int>(std::floor(m[3].y)),
                        static_cast<int>(std::ceil(m[0].x - m[1].x)),
@@ -81,8 +82,12 @@ Routine GameManager::saveCustomizeScreenshot(int32_t identifer, int32_t sceneIde
   if (ScreenCapture::available()) {
     texture = ScreenCapture::readPixels(wholePixels(rect));
   } else {
+    // An empty picture is never saved, so a good thumbnail is not replaced by a black one.
     Log::error("No screen to take the model's picture from");
+    texture = {};
   }
+  // The rescaled model was for the captured frame only.
+  if (scaleBeforePicture_ && character) character->transform().setLocalScale(*std::exchange(scaleBeforePicture_, {}));
   if (identifer == 2) {
     savetoGallery();
   } else if (identifer == 1) {
@@ -146,6 +151,10 @@ void GameManager::savetoGallery() {
 }
 
 void GameManager::downloadToGallery() {
+  if (texture.empty()) {
+    Log::error("There is no picture of the model to save");
+    return;
+  }
   const std::string album(AppInfo::productName());
   const std::string fileName = album + "_" + localTimeStamp() + ".png";
   if (PhotoGallery::current().save(texture, album, fileName) != Permission::Granted) return;

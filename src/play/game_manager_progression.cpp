@@ -92,6 +92,15 @@ Routine GameManager::HintFunction() {
 }
 
 void GameManager::moveToNextGroup() {
+  // A finished group looked at since the last part landed gives way to the group just ended,
+  // which shrinks away as usual; the next group then comes with its strip.
+  SceneObject* ended = character->child(static_cast<std::size_t>(numberofGroupCompleted));
+  if (ended && requiredGroup != ended) {
+    requiredGroup->setActive(false);
+    buttonAnimation(groupButton(requiredGroup->siblingIndex()), false);
+    requiredGroup = ended;
+    if (SceneObject* strip = partStrip()) strip->setActive(true);
+  }
   const int32_t next = numberofGroupCompleted + 1;
   const Parent& level = model.parent[static_cast<std::size_t>(next)];
   numberofGroupCompleted = next;
@@ -132,6 +141,8 @@ void GameManager::selectGroup() {
   SceneObject* pressed = events ? events->currentSelectedGameObject() : nullptr;
   if (MusicManager::controller) MusicManager::controller->colorButtonSound();
   if (!pressed || !requiredGroup) return;
+  // While the whole model is on view (the fly-in, the completion view) no group is.
+  if (requiredGroup->parent() != character.get()) return;
   if (pressed->siblingIndex() == requiredGroup->siblingIndex()) {
     Log::error(" Select the already selected button");
     return;

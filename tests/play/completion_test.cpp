@@ -123,6 +123,64 @@ INSTANTIATE_TEST_SUITE_P(Views, BackControl,
                            return std::string(info.param.name);
                          });
 
+// `done` shows the whole model; back from there, play goes on where it stood, whichever group
+// was on view when the player pressed it.
+class DoneAndBack : public test::PlayScene, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DoneAndBack, PlayGoesOnWhereItStood) {
+  const bool viewingAnother = GetParam();
+  saveProgress("1,1", 50.0f);
+  open({2, 3, 1});
+  engine.advance(0.5);
+  const glm::vec3 playCentre = game->center->transform().position();
+  const glm::vec3 rootAt = game->character->transform().position();
+  if (viewingAnother) tap(centreOf(*groupButton(0)));
+
+  game->done();
+  engine.advance(4.0);
+  ASSERT_EQ(game->requiredGroup.get(), game->character.get());
+  cameraObject->transform().setPosition({1, 2, 0});  // the player turned and moved the view
+  game->character->transform().setEulerAngles({0, 40, 0});
+  game->back();
+  engine.frame(engine.fixedStep());
+
+  EXPECT_EQ(game->requiredGroup.get(), &group(1));
+  EXPECT_FALSE(group(0).activeSelf());
+  EXPECT_TRUE(group(1).activeSelf());
+  EXPECT_FALSE(group(2).activeSelf());
+  EXPECT_TRUE(strip->object().activeSelf());
+  EXPECT_EQ(pictureColour(groupButton(1)), test::kSelectedGroupColour);
+  EXPECT_EQ(pictureColour(groupButton(0)), test::kUnselectedGroupColour);
+  EXPECT_TRUE(near(rootAt, game->character->transform().position()));
+  EXPECT_TRUE(near(glm::vec3(0.0f), game->character->transform().eulerAngles()));
+  EXPECT_TRUE(near(playCentre, game->center->transform().position()));
+  EXPECT_TRUE(near({0, 0.5f, 0}, cameraObject->transform().position()));
+
+  placeNextPart();
+  EXPECT_EQ(game->numberofPartCompletedInRequiredGroup, 2) << "the next part still lands on its place";
+  EXPECT_EQ(Prefs::getString("S0-7"), "1,2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, DoneAndBack, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return std::string(info.param ? "AFinishedGroupOnView" : "ThePlayedGroupOnView");
+});
+
+TEST_F(Completion, AGroupButtonPressedDuringTheFlyInChangesNothing) {
+  saveProgress("1,0", 50.0f);
+  open({1, 1});
+  engine.advance(0.4);
+  placeNextPart();  // it landed 0.1 s ago; the whole model comes on view 1.45 s after landing
+  engine.advance(1.5);
+  ASSERT_EQ(game->requiredGroup.get(), game->character.get()) << "the fly-in has begun";
+  tap(centreOf(*groupButton(0)));
+  EXPECT_TRUE(game->character->activeSelf());
+  EXPECT_EQ(game->requiredGroup.get(), game->character.get());
+  engine.advance(4.0);
+  EXPECT_TRUE(GlobalValues::isDone);
+  EXPECT_TRUE(group(0).activeSelf());
+  EXPECT_TRUE(group(1).activeSelf());
+}
+
 TEST_F(Completion, AppreciationWordsPopUpAndFadeAndEveryOneComesUp) {
   open({2});
   Random::seed(7);

@@ -163,5 +163,29 @@ TEST_F(GroupProgression, TheNextGroupsHintComesUpWhileAFinishedGroupIsOnView) {
   EXPECT_EQ(game->hint.get(), group(1).child(1));
 }
 
+TEST_F(GroupProgression, AFinishedGroupViewedBeforeTheNextGroupComesGivesWayToIt) {
+  saveProgress("1,1", 50.0f);
+  open({1, 2, 2});
+  engine.advance(0.4);
+  placeNextPart();  // group 1 ends; the next one is built 0.5 s after the landing
+  ASSERT_EQ(game->numberofGroupCompleted, 1);
+  tap(centreOf(*groupButton(0)));
+  ASSERT_EQ(game->requiredGroup.get(), &group(0));
+  engine.advance(2.0);
+
+  EXPECT_EQ(game->numberofGroupCompleted, 2);
+  EXPECT_EQ(game->requiredGroup.get(), &group(2));
+  EXPECT_TRUE(group(2).activeSelf());
+  EXPECT_FALSE(group(0).activeSelf());
+  EXPECT_FALSE(group(1).activeSelf());
+  EXPECT_EQ(group(0).transform().localScale(), glm::vec3(1.0f)) << "the viewed group is not shrunk";
+  EXPECT_TRUE(strip->object().activeSelf());
+  EXPECT_EQ(pictureColour(groupButton(0)), test::kUnselectedGroupColour);
+  EXPECT_EQ(pictureColour(groupButton(2)), test::kSelectedGroupColour);
+  EXPECT_EQ(game->hint.get(), group(2).child(0));
+  placeNextPart();
+  EXPECT_EQ(game->numberofPartCompletedInRequiredGroup, 1);
+}
+
 }  // namespace
 }  // namespace bloc

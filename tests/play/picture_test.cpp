@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <regex>
 
 #include "level/level_file.h"
@@ -82,6 +83,28 @@ TEST_F(ModelPicture, LeavingAFinishedModelMakesItsThumbnailAndListsIt) {
   EXPECT_EQ(sprite->rect,
             (Rect{0, 0, static_cast<float>(written->width()), static_cast<float>(written->height())}));
   EXPECT_EQ(sprite->pivot, glm::vec2(1.0f));
+}
+
+// Without a screen to read, leaving writes no black picture over the finished model's own.
+using PictureWithoutScreen = test::PlayScene;
+
+TEST_F(PictureWithoutScreen, LeavingKeepsTheThumbnailThatWasThere) {
+  const fs::path thumbnail = data / "List" / "0" / "7.jpg";
+  fs::create_directories(thumbnail.parent_path());
+  std::ofstream(thumbnail) << "an older picture";
+  GlobalValues::listofList.assign(1, {});
+  saveProgress("0,2", 100.0f);
+  open({2});
+  engine.advance(0.5);
+  ASSERT_FALSE(ScreenCapture::available());
+  game->back();
+  frame();
+  EXPECT_EQ(engine.lastRequestedScene(), "Gallery");
+  EXPECT_TRUE(Log::contains("No screen to take the model's picture from", LogLevel::Error));
+  std::ifstream in(thumbnail);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "an older picture");
+  EXPECT_TRUE(GlobalValues::listofList[0].size() <= 7 || !GlobalValues::listofList[0][7]);
+  GlobalValues::listofList.clear();
 }
 
 TEST_F(ModelPicture, LeavingAnUnfinishedModelWritesNothing) {
@@ -175,7 +198,9 @@ struct GalleryCase {
   bool saved;
 };
 
-class GallerySave : public ModelPicture, public ::testing::WithParamInterface<GalleryCase> {
+// The permission and the photo gallery answer as a test says, and nothing reaches the user's
+// own pictures.
+class ModelPictureWithDevice : public ModelPicture {
  protected:
   void SetUp() override {
     ModelPicture::SetUp();
@@ -195,6 +220,25 @@ class GallerySave : public ModelPicture, public ::testing::WithParamInterface<Ga
   RecordingPermission* permission = nullptr;
   RecordingPhotoGallery* gallery = nullptr;
 };
+
+class GallerySave : public ModelPictureWithDevice, public ::testing::WithParamInterface<GalleryCase> {};
+
+TEST_F(ModelPictureWithDevice, SharingAndSavingLeaveTheModelAtItsOwnScale) {
+  openFinished();
+  const glm::vec3 scale = game->character->transform().localScale();
+  for (const int32_t use : {1, 2, 1}) {
+    SCOPED_TRACE(use);
+    game->textureCreation();
+    game->textureCreation();  // a second press before the picture is taken
+    ASSERT_NE(game->character->transform().localScale(), scale) << "enlarged for the picture";
+    game->startRoutine(game->saveCustomizeScreenshot(use, 1));
+    frame();
+    EXPECT_EQ(game->character->transform().localScale(), scale);
+    EXPECT_NEAR(std::max(game->texture.width(), game->texture.height()), 280, 2);
+  }
+  EXPECT_EQ(engine.lastRequestedScene(), "") << "sharing and saving stay in the view";
+  EXPECT_EQ(gallery->saved.size(), 1u);
+}
 
 TEST_P(GallerySave, AsksForStorageAsTheAnswerSaysAndToastsASave) {
   const GalleryCase& c = GetParam();
