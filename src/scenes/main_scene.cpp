@@ -49,7 +49,7 @@ constexpr glm::vec4 kStrip{0.45f, 0.55f, 0.68f, 0.9f};
 constexpr glm::vec4 kTrack{0.85f, 0.88f, 0.93f, 1.0f};
 constexpr glm::vec4 kSelectedGroup{0.98f, 0.55f, 0.25f, 1.0f};
 constexpr glm::vec4 kUnselectedGroup{0.62f, 0.68f, 0.78f, 1.0f};
-constexpr glm::vec4 kLockedGroup{0.80f, 0.83f, 0.88f, 1.0f};
+constexpr glm::vec4 kLockVeil{1.0f, 1.0f, 1.0f, 0.55f};
 
 // The controller puts a part at (9, 25, -50) in its button, 15 units on its largest side; the
 // strip shows its buttons this many times larger so the part fills most of a square card.
@@ -158,12 +158,16 @@ void makeTemplates(Engine& engine, GameManager& game) {
 
   SceneObject& groupButt = engine.createTemplate("GroupButton");
   RectTransform::of(groupButt).set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110});
-  groupButt.addComponent<Image>().color = kLockedGroup;
+  // Finished groups keep the template's colour when a model is resumed, so it is the colour of
+  // a group not on view; a group not reached yet is veiled by its lock, which play takes off.
+  groupButt.addComponent<Image>().color = kUnselectedGroup;
   groupButt.addComponent<Button>().interactable = false;
   label(groupButt, "Label", fill(), "", 44, palette::kWhite);
-  Image& lock = image(groupButt, "Lock", {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .position = {-20, 20}, .size = {30, 30}},
-                      palette::kInk);
+  Image& lock = image(groupButt, "Lock", fill(), kLockVeil);
   lock.raycastTarget = false;
+  image(lock.object(), "Mark", {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .position = {-20, 20}, .size = {30, 30}},
+        palette::kInk)
+      .raycastTarget = false;
   game.groupButtonPrefab = &groupButt;
 
   game.voxelParentPrefab = &engine.createTemplate("Group");
@@ -257,6 +261,8 @@ std::function<void()> takePicture(GameManager& game, int32_t use) {
   return [self = Ref<GameManager>(game), use] {
     if (!self) return;
     self->click();
+    // Square and in place, so the frame markers span the model as the crop expects.
+    self->reset();
     self->textureCreation();
     self->startRoutine(self->saveCustomizeScreenshot(use, 1));
   };
