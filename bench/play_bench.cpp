@@ -146,17 +146,27 @@ void BuildModel(benchmark::State& state, const Level* level, bool finished) {
   state.counters["parts"] = static_cast<double>(level->parts);
 }
 
-// One frame, update and drawing, of the settled scene; the figures are those of the last one.
-void Frame(benchmark::State& state, const Level* level, bool finished) {
+// A hidden display that draws `engine`, set up for the play scene; none, and the benchmark
+// skipped, without a display.
+std::unique_ptr<bloc::HeadlessRenderer> drawnEngine(benchmark::State& state, Engine& engine) {
   auto headless = bloc::HeadlessRenderer::open(kWidth, kHeight);
   if (!headless) {
     state.SkipWithError(headless.error().c_str());
-    return;
+    return nullptr;
   }
-  bloc::Renderer& renderer = (*headless)->renderer();
-  Engine engine;
   setUpEngine(engine);
   (*headless)->attach(engine);
+  return std::move(*headless);
+}
+
+// One frame, update and drawing, of the settled scene; the figures are those of the last one.
+void Frame(benchmark::State& state, const Level* level, bool finished) {
+  // The display outlives the engine, whose meshes give their GPU copies back to it.
+  std::unique_ptr<bloc::HeadlessRenderer> headless;
+  Engine engine;
+  headless = drawnEngine(state, engine);
+  if (!headless) return;
+  bloc::Renderer& renderer = headless->renderer();
   setProgress(*level, finished);
   bloc::GameManager* game = openPlayScene(engine, level->category, level->model);
   if (!game || !game->isPlayable()) {
@@ -182,15 +192,12 @@ void Frame(benchmark::State& state, const Level* level, bool finished) {
 // Every shipped model finished, one frame each after the one that built it: the most vertices
 // any of them asks for. The fireworks have hardly begun by then; they add a few thousand.
 void ShippedFinished(benchmark::State& state) {
-  auto headless = bloc::HeadlessRenderer::open(kWidth, kHeight);
-  if (!headless) {
-    state.SkipWithError(headless.error().c_str());
-    return;
-  }
-  bloc::Renderer& renderer = (*headless)->renderer();
+  // The display outlives the engine, whose meshes give their GPU copies back to it.
+  std::unique_ptr<bloc::HeadlessRenderer> headless;
   Engine engine;
-  setUpEngine(engine);
-  (*headless)->attach(engine);
+  headless = drawnEngine(state, engine);
+  if (!headless) return;
+  bloc::Renderer& renderer = headless->renderer();
   ShippedFigures figures;
   for (auto _ : state) {
     for (std::size_t i = 0; i < shipped.size(); ++i) {
