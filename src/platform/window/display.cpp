@@ -48,6 +48,14 @@ int glesMajorVersion() {
 
 }  // namespace
 
+WindowSize fitWindowSize(WindowSize wanted, WindowSize room) {
+  if (wanted.width <= 0 || wanted.height <= 0 || room.width <= 0 || room.height <= 0) return wanted;
+  if (wanted.width <= room.width && wanted.height <= room.height) return wanted;
+  const double scale = std::min(static_cast<double>(room.width) / wanted.width,
+                                static_cast<double>(room.height) / wanted.height);
+  return {std::max(1, static_cast<int>(wanted.width * scale)), std::max(1, static_cast<int>(wanted.height * scale))};
+}
+
 Result<std::unique_ptr<Display>> Display::open(const DisplayOptions& options) {
   if (displayOpen) return failure("A display is already open; there is one at a time");
   // A hint, not the environment, so that a headless display does not leak into child processes.
@@ -93,8 +101,15 @@ Result<std::unique_ptr<Display>> Display::open(const DisplayOptions& options) {
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  WindowSize size{std::max(1, options.width), std::max(1, options.height)};
+  SDL_Rect usable{};
+  if (!options.headless && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    // The usable area leaves out panels and docks but not the window's own title bar.
+    constexpr int kTitleBar = 48;
+    size = fitWindowSize(size, {usable.w, usable.h - kTitleBar});
+  }
   display->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      std::max(1, options.width), std::max(1, options.height), flags);
+                                      size.width, size.height, flags);
   if (!display->window_) return failure(sdlError("Cannot open the window"));
   auto* window = static_cast<SDL_Window*>(display->window_);
   display->context_ = SDL_GL_CreateContext(window);

@@ -28,6 +28,16 @@ struct DisplayOptions {
   bool vsync = true;
 };
 
+// The largest size of the same shape as `wanted` that fits in `room` (both width, height);
+// `wanted` itself when it fits. A window taller than the screen would hide what sits at its
+// bottom, such as the part strip.
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+WindowSize fitWindowSize(WindowSize wanted, WindowSize room);
+
 enum class DisplayEventKind {
   Other,       // input and everything else; see the SDL event
   Quit,        // the window was closed or the system is ending the app

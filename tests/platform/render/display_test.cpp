@@ -25,6 +25,22 @@ TEST(Display, AHeadlessDisplayHasTheAskedSizeAndTheScreenFollowsIt) {
   EXPECT_NE(headless->display().nativeWindow(), nullptr);
 }
 
+TEST(Display, AWindowTooLargeForTheScreenShrinksToFitKeepingItsShape) {
+  const struct {
+    WindowSize wanted, room, fitted;
+  } cases[] = {
+      {{540, 960}, {1920, 1032}, {540, 960}},  // fits
+      {{540, 960}, {1366, 720}, {405, 720}},   // a laptop: too tall
+      {{540, 960}, {400, 2000}, {400, 711}},   // too wide
+      {{540, 960}, {540, 960}, {540, 960}},    // exactly
+      {{540, 960}, {0, 0}, {540, 960}},        // no room known
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.room.width << " x " << c.room.height);
+    EXPECT_EQ(fitWindowSize(c.wanted, c.room), c.fitted);
+  }
+}
+
 TEST(Display, ThereIsOneAtATime) {
   ASSERT_NE(sharedHeadless(), nullptr);
   DisplayOptions options;
