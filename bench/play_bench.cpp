@@ -311,10 +311,11 @@ class PlayReporter : public benchmark::ConsoleReporter {
     if (read == real_.end() || build == real_.end() || read->second <= 0) return;
     const double ratio = build->second / read->second;
     std::printf("%s %s (%zu parts, %zu groups): read %.3f ms, build %.3f ms, build / read %.2f",
-                level.label.c_str(), stateName(finished), level.parts, level.groups, read->second, build->second,
-                ratio);
+                level.label.c_str(), stateName(finished), level.parts, level.groups, read->second,
+                build->second, ratio);
     if (&level == &imported) {
-      std::printf(" (target: at most %.0f, %s)", kBuildOverReadTarget, verdict(ratio <= kBuildOverReadTarget));
+      std::printf(" (target: at most %.0f, %s)", kBuildOverReadTarget,
+                  verdict(ratio <= kBuildOverReadTarget));
     }
     std::printf("\n");
   }
@@ -327,11 +328,12 @@ class PlayReporter : public benchmark::ConsoleReporter {
     if (figures == frames.end() || cpu == cpu_.end() || real == real_.end()) return;
     const FrameFigures& f = figures->second;
     const int needed = f.counts.pairs + f.counts.uiBatches;
-    std::printf("%s %s: %d draw calls for %d (mesh, material) pairs + %d UI batches (target: at most %d, %s); "
-                "%lld vertices, %lld indices",
-                level.label.c_str(), stateName(finished), f.stats.drawCalls, f.counts.pairs, f.counts.uiBatches,
-                needed, verdict(f.stats.drawCalls <= needed), static_cast<long long>(f.stats.vertices),
-                static_cast<long long>(f.stats.indices));
+    std::printf(
+        "%s %s: %d draw calls for %d (mesh, material) pairs + %d UI batches (target: at most %d, %s); "
+        "%lld vertices, %lld indices",
+        level.label.c_str(), stateName(finished), f.stats.drawCalls, f.counts.pairs, f.counts.uiBatches,
+        needed, verdict(f.stats.drawCalls <= needed), static_cast<long long>(f.stats.vertices),
+        static_cast<long long>(f.stats.indices));
     if (&level == &largest) {
       std::printf(" (target: at most %lld, %s)", static_cast<long long>(kVertexTarget),
                   verdict(f.stats.vertices <= kVertexTarget));
@@ -343,12 +345,13 @@ class PlayReporter : public benchmark::ConsoleReporter {
     const ShippedFigures& s = shippedFigures;
     std::string over;
     for (const int32_t model : s.overTarget) over += " " + std::to_string(model);
-    std::printf("shipped models finished (%d visited): most vertices %lld, model %d (%lld indices, %d draw "
-                "calls); %zu above %lld%s%s (target: none, %s)\n",
-                s.visited, static_cast<long long>(s.worst.vertices), s.worstModel,
-                static_cast<long long>(s.worst.indices), s.worst.drawCalls,
-                s.overTarget.size(), static_cast<long long>(kVertexTarget), over.empty() ? "" : ":", over.c_str(),
-                verdict(s.overTarget.empty()));
+    std::printf(
+        "shipped models finished (%d visited): most vertices %lld, model %d (%lld indices, %d draw "
+        "calls); %zu above %lld%s%s (target: none, %s)\n",
+        s.visited, static_cast<long long>(s.worst.vertices), s.worstModel,
+        static_cast<long long>(s.worst.indices), s.worst.drawCalls, s.overTarget.size(),
+        static_cast<long long>(kVertexTarget), over.empty() ? "" : ":", over.c_str(),
+        verdict(s.overTarget.empty()));
   }
 
   void printMemory(bool finished) const {
@@ -357,11 +360,12 @@ class PlayReporter : public benchmark::ConsoleReporter {
       std::printf("memory, %s %s: not measured\n", largest.label.c_str(), stateName(finished));
       return;
     }
-    std::printf("memory, %s %s, above the empty GL context: peak %.1f MB, resident %.1f MB "
-                "(target: peak at most %.0f MB, %s)%s\n",
-                largest.label.c_str(), stateName(finished), m.peakAboveContextMb, m.rssAboveContextMb,
-                kMemoryTargetMb, verdict(m.peakAboveContextMb <= kMemoryTargetMb),
-                kSanitized ? "; a sanitizer build, so much more than the game's" : "");
+    std::printf(
+        "memory, %s %s, above the empty GL context: peak %.1f MB, resident %.1f MB "
+        "(target: peak at most %.0f MB, %s)%s\n",
+        largest.label.c_str(), stateName(finished), m.peakAboveContextMb, m.rssAboveContextMb,
+        kMemoryTargetMb, verdict(m.peakAboveContextMb <= kMemoryTargetMb),
+        kSanitized ? "; a sanitizer build, so much more than the game's" : "");
   }
 
   std::array<Memory, 2> memory_;  // playing, finished
@@ -405,7 +409,8 @@ bloc::Status installLevels() {
 }
 
 bloc::Status importLevel() {
-  bloc::Result<Level> level = bloc::play_bench::importVoxLevel(settings.vox, settings.import, kImportedCategory);
+  bloc::Result<Level> level =
+      bloc::play_bench::importVoxLevel(settings.vox, settings.import, kImportedCategory);
   if (!level) return bloc::failure(settings.vox.string() + ": " + level.error());
   imported = std::move(*level);
   return bloc::success();
@@ -416,7 +421,8 @@ void registerBenchmarks() {
     benchmark::RegisterBenchmark(("ReadLevel/" + level->label).c_str(), ReadLevel, level)
         ->Unit(benchmark::kMillisecond);
     for (const bool finished : {false, true}) {
-      benchmark::RegisterBenchmark(benchmarkName("BuildModel", *level, finished).c_str(), BuildModel, level, finished)
+      benchmark::RegisterBenchmark(benchmarkName("BuildModel", *level, finished).c_str(), BuildModel, level,
+                                   finished)
           ->Unit(benchmark::kMillisecond);
     }
   }
@@ -426,7 +432,9 @@ void registerBenchmarks() {
           ->Unit(benchmark::kMillisecond);
     }
   }
-  benchmark::RegisterBenchmark("ShippedFinished", ShippedFinished)->Iterations(1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("ShippedFinished", ShippedFinished)
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
@@ -458,8 +466,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "play_bench: %s\n", ready.error().c_str());
     status = 1;
   } else {
-    std::printf("%s: the largest shipped model, %zu parts in %zu groups\n", largest.label.c_str(), largest.parts,
-                largest.groups);
+    std::printf("%s: the largest shipped model, %zu parts in %zu groups\n", largest.label.c_str(),
+                largest.parts, largest.groups);
     std::printf("%s: imported from %s, %zu parts in %zu groups\n", imported.label.c_str(),
                 settings.vox.filename().c_str(), imported.parts, imported.groups);
     registerBenchmarks();

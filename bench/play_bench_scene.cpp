@@ -52,7 +52,8 @@ LevelCheck shapeCheck() {
 }
 
 Result<Level> describeLevel(std::string label, int32_t category, int32_t model) {
-  Level level{std::move(label), category, model, 0, 0, 0, DataFolders::persistent() / levelPath(category, model)};
+  Level level{
+      std::move(label), category, model, 0, 0, 0, DataFolders::persistent() / levelPath(category, model)};
   Result<Model> read = readLevelFile(level.file, shapeCheck());
   if (!read) return failure(read.error());
   for (const Parent& group : read->parent) level.parts += group.child.size();
@@ -68,8 +69,8 @@ Result<std::vector<Level>> installShippedLevels(const fs::path& shippedFolder, i
   for (int32_t m = 0;; ++m) {
     const fs::path from = shippedFolder / levelPath(category, m);
     if (!fs::exists(from)) break;
-    fs::copy_file(from, DataFolders::persistent() / levelPath(category, m), fs::copy_options::overwrite_existing,
-                  error);
+    fs::copy_file(from, DataFolders::persistent() / levelPath(category, m),
+                  fs::copy_options::overwrite_existing, error);
     if (error) return failure("cannot copy " + from.string() + ": " + error.message());
     Result<Level> level = describeLevel("model " + std::to_string(m), category, m);
     if (!level) return failure(level.error());
@@ -99,7 +100,8 @@ Result<Level> importVoxLevel(const fs::path& vox, const VoxImportOptions& option
 void setProgress(const Level& level, bool finished) {
   const std::string suffix = std::to_string(level.category) + "-" + std::to_string(level.model);
   if (finished) {
-    (void)Prefs::setString("S" + suffix, std::to_string(level.groups - 1) + "," + std::to_string(level.lastGroupParts));
+    (void)Prefs::setString("S" + suffix,
+                           std::to_string(level.groups - 1) + "," + std::to_string(level.lastGroupParts));
     (void)Prefs::setFloat("P" + suffix, 100.0f);
   } else {
     (void)Prefs::deleteKey("S" + suffix);
@@ -135,7 +137,8 @@ SceneCounts countNeededBatches(const Engine& engine) {
   for (const Camera* camera : liveOf<Camera>(engine)) {
     for (const MeshRenderer* r : renderers) {
       // An empty mesh draws nothing, as a run of widgets clipped away is.
-      if (!r->mesh || r->mesh->indices().empty() || !r->sharedMaterial || !camera->sees(r->object().layer)) continue;
+      if (!r->mesh || r->mesh->indices().empty() || !r->sharedMaterial || !camera->sees(r->object().layer))
+        continue;
       // The canvas names the meshes of its widget runs so.
       if (r->mesh->name == "UI run") {
         ++counts.uiBatches;

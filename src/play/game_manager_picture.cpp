@@ -87,7 +87,9 @@ Routine GameManager::saveCustomizeScreenshot(int32_t identifer, int32_t sceneIde
     texture = {};
   }
   // The rescaled model was for the captured frame only.
-  if (scaleBeforePicture_ && character) character->transform().setLocalScale(*std::exchange(scaleBeforePicture_, {}));
+  if (scaleBeforePicture_ && character) {
+    character->transform().setLocalScale(*std::exchange(scaleBeforePicture_, {}));
+  }
   if (identifer == 2) {
     savetoGallery();
   } else if (identifer == 1) {

@@ -67,8 +67,9 @@ std::shared_ptr<Sprite> roundedCard(glm::vec4 inside, bool ring) {
       } else {
         colour = glm::mix(fill, kEdge, glm::clamp(outside + kRim + 0.5f, 0.0f, 1.0f));
       }
-      picture.setPixel(x, y, {static_cast<std::uint8_t>(colour.r), static_cast<std::uint8_t>(colour.g),
-                              static_cast<std::uint8_t>(colour.b), static_cast<std::uint8_t>(alpha * 255.0f)});
+      picture.setPixel(x, y,
+                       {static_cast<std::uint8_t>(colour.r), static_cast<std::uint8_t>(colour.g),
+                        static_cast<std::uint8_t>(colour.b), static_cast<std::uint8_t>(alpha * 255.0f)});
     }
   }
   return std::make_shared<Sprite>(Sprite::whole(std::make_shared<Texture>(std::move(picture))));

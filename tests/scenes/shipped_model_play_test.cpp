@@ -42,16 +42,19 @@ class ShippedModelPlay : public test::MainScene {
 
   // The glowing place of the next part, once the group being played shows it.
   SceneObject* nextHint() const {
-    const SceneObject* playing = game->character->child(static_cast<std::size_t>(game->numberofGroupCompleted));
+    const SceneObject* playing =
+        game->character->child(static_cast<std::size_t>(game->numberofGroupCompleted));
     SceneObject* hint = game->hint.get();
-    const bool next = hint && hint->parent() == playing &&
-                      hint->siblingIndex() == static_cast<std::size_t>(game->numberofPartCompletedInRequiredGroup);
+    const bool next =
+        hint && hint->parent() == playing &&
+        hint->siblingIndex() == static_cast<std::size_t>(game->numberofPartCompletedInRequiredGroup);
     return next && hint->activeInHierarchy() ? hint : nullptr;
   }
 
   // The strip's button for the next part of the group being played, when it can be pressed.
   SceneObject* nextButton() const {
-    SceneObject* button = game->buttonList->findChild(std::to_string(game->numberofPartCompletedInRequiredGroup));
+    SceneObject* button =
+        game->buttonList->findChild(std::to_string(game->numberofPartCompletedInRequiredGroup));
     if (!button || !button->activeInHierarchy()) return nullptr;
     const auto* press = button->getComponent<Button>();
     return press && press->interactable ? button : nullptr;
@@ -72,7 +75,8 @@ TEST_F(ShippedModelPlay, ModelZeroIsRebuiltByDraggingEveryPartOntoItsHint) {
     const int32_t group = game->numberofGroupCompleted;
     dragButtonTo(*nextButton(), game->hint->transform().position());
     ASSERT_EQ(game->numberofPartCompletedInDiagram, placed + 1)
-        << "part " << game->numberofPartCompletedInRequiredGroup << " of group " << group << " did not snap home";
+        << "part " << game->numberofPartCompletedInRequiredGroup << " of group " << group
+        << " did not snap home";
     if (placed + 1 < total) {
       EXPECT_FLOAT_EQ(Prefs::getFloat("P0-0", -1.0f),
                       100.0f * static_cast<float>(placed + 1) / static_cast<float>(total));
@@ -80,7 +84,8 @@ TEST_F(ShippedModelPlay, ModelZeroIsRebuiltByDraggingEveryPartOntoItsHint) {
   }
 
   // The fly-in ends with the fireworks and the player's turn of the camera.
-  ASSERT_TRUE(waitFor([&] { return GlobalValues::isDone && game->getComponent<CameraPan>()->enabled(); }, 4.6 + groups * 0.5));
+  ASSERT_TRUE(waitFor([&] { return GlobalValues::isDone && game->getComponent<CameraPan>()->enabled(); },
+                      4.6 + groups * 0.5));
   ASSERT_NE(game->fireCrackers, nullptr);
   EXPECT_TRUE(game->fireCrackers->activeSelf());
   EXPECT_EQ(game->requiredGroup.get(), game->character.get());
