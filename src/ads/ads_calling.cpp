@@ -1,20 +1,13 @@
 #include "ads/ads_calling.h"
 
-#include <exception>
-#include <string>
-
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 
 namespace bloc {
 
 void AdsCalling::googleInterstitialAds() {
-  // Leaving a screen must never hang on an ad: whatever goes wrong here is only noted.
-  try {
-    if (SceneObject* ads = engine().find(kAdsObjectName)) ads->sendMessage(kInterstitialMessage);
-  } catch (const std::exception& e) {
-    Log::info(std::string("No interstitial: ") + e.what(), &object());
-  }
+  // Leaving a screen never waits on an ad: without the ads object nothing happens, and an ad
+  // that fails is logged by the message call and goes no further.
+  if (SceneObject* ads = engine().find(kAdsObjectName)) ads->sendMessage(kInterstitialMessage);
 }
 
 void AdsCalling::rewardVideoAds() { engine().sendMessage(kAdsObjectName, kInterstitialMessage); }
