@@ -1,13 +1,14 @@
 #include "app/startup.h"
 
 #include "level/global_values.h"
-#include "play/shapes.h"
 #include "platform/core/log.h"
 #include "platform/io/data_folders.h"
 #include "platform/io/preference_store.h"
 #include "platform/io/prefs.h"
 #include "platform/io/resources.h"
 #include "platform/io/settings.h"
+#include "platform/render/sprite_resources.h"
+#include "play/shapes.h"
 
 namespace bloc {
 
@@ -19,6 +20,7 @@ void startPlatformServices(const StartupOptions& options) {
   Prefs::use(PreferenceStore::open(DataFolders::persistent() / "prefs.db"));
   Resources::setRoot(assets / "resources");
   registerShapeResources();
+  registerSpriteResources();
 
   if (Status loaded = Settings::load(assets / "settings.json", DataFolders::persistent() / "settings.json");
       !loaded) {
