@@ -11,8 +11,8 @@
 #include "platform/input/screen.h"
 #include "platform/io/app_info.h"
 #include "platform/io/data_folders.h"
-#include "platform/io/settings.h"
 #include "platform/render/screen_capture.h"
+#include "store/most_used_method.h"
 
 namespace bloc {
 namespace {
@@ -28,8 +28,6 @@ std::string dayFirstTimeStamp() {
   std::strftime(text, sizeof text, "%d-%m-%Y_%H:%M:%S", &local);
   return text;
 }
-
-std::string storeLink() { return Settings::text("addresses.storePage"); }
 
 }  // namespace
 
@@ -56,7 +54,7 @@ std::filesystem::path Sharing::persistentFile(const std::string& name) const {
 }
 
 void Sharing::ShareScreenshotWithText(const Picture& texture) {
-  url = storeLink();
+  url = MostUsedMethod::Instance().getRateUsLink();
   const std::filesystem::path path = persistentFile(ScreenshotName);
   // An old picture left in place would be shared instead of the one still to come.
   std::error_code error;

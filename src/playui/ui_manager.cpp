@@ -1,16 +1,13 @@
 #include "playui/ui_manager.h"
 
-#include <chrono>
-
 #include "frontend/music_manager.h"
 #include "level/global_values.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/input/screen.h"
-#include "platform/io/http_get.h"
+#include "platform/io/connectivity.h"
 #include "platform/io/prefs.h"
-#include "platform/io/settings.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen_capture.h"
 #include "platform/ui/text.h"
@@ -117,10 +114,7 @@ void UIManager::hideAlertMessage() {
   if (alertMessage) alertMessage->setEnabled(false);
 }
 
-bool UIManager::CheckForInternet() {
-  const HttpResponse answer = httpGet(Settings::text("addresses.connectivityProbe"), std::chrono::seconds(5));
-  return answer.error.empty() && answer.status >= 200 && answer.status <= 298;
-}
+bool UIManager::CheckForInternet() { return Connectivity::isOnline(); }
 
 bool UIManager::interstitialReady() const { return false; }
 

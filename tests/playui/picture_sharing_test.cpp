@@ -80,6 +80,7 @@ class PictureOfEachScreen : public PlayPictures, public ::testing::WithParamInte
 
 TEST_P(PictureOfEachScreen, ShowsTheModelOnWhiteWithoutControlsAndSharesIt) {
   const Screen& s = GetParam();
+  ASSERT_NO_FATAL_FAILURE(useAddresses(""));
   openModel(s.finished);
   if (s.finished) ASSERT_TRUE(game->fireCrackers->activeSelf()) << "fireworks are on";
   const std::vector<bool> before = activeStates();
@@ -105,8 +106,9 @@ TEST_P(PictureOfEachScreen, ShowsTheModelOnWhiteWithoutControlsAndSharesIt) {
   const RecordingShareSheet::Shared& shared = shares->shared[0];
   EXPECT_EQ(shared.content.files, std::vector<fs::path>{shareFile()});
   EXPECT_EQ(shared.content.subject, "Bloc");
-  EXPECT_EQ(shared.content.text,
-            "Explore and release your Inner artist as did I\n" + Sharing::sharing->url + "\n");
+  EXPECT_EQ(
+      shared.content.text,
+      "Explore and release your Inner artist as did I\nhttps://store.example/app?id=com.blocgames.bloc\n");
   Result<Picture> sent = Picture::decode(shared.fileBytes[0]);
   ASSERT_TRUE(sent) << sent.error();
   EXPECT_EQ(sent->bytes(), picture.bytes()) << "the file holds the captured screen";

@@ -3,12 +3,15 @@
 // sheet, the permission, the photo gallery, and an "Ads" object that counts the interstitials
 // asked of it. A renderer can be attached so that captures read real pixels.
 
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "platform/core/engine.h"
 #include "platform/device/permission.h"
 #include "platform/device/photo_gallery.h"
 #include "platform/device/share_sheet.h"
+#include "platform/io/settings.h"
 #include "platform/render/headless.h"
 #include "playui/sharing.h"
 #include "playui/ui_manager.h"
@@ -42,12 +45,24 @@ class PlayControls : public MainScene {
     Log::clear();
   }
   ~PlayControls() override {
+    if (settingsLoaded) useSettings("{}");
     engine.setRenderStage({});
     ShareSheet::use(nullptr);
     RuntimePermission::use(nullptr);
     PhotoGallery::use(nullptr);
   }
 
+  // The store's web prefix and the connectivity probe.
+  void useAddresses(const std::string& probe) {
+    useSettings(
+        R"({"addresses": {"storeAppPrefix": "https://store.example/app?id=", "connectivityProbe": ")" +
+        probe + R"("}})");
+  }
+  void useSettings(const std::string& json) {
+    std::ofstream(settingsDir / "settings.json") << json;
+    ASSERT_TRUE(Settings::load(settingsDir / "settings.json", {}));
+    settingsLoaded = true;
+  }
   void withAdsObject() {
     SceneObject& ads = engine.createObject("Ads");
     interstitials = &ads.addComponent<InterstitialCounter>();
@@ -85,6 +100,8 @@ class PlayControls : public MainScene {
   InterstitialCounter* interstitials = nullptr;
   std::unique_ptr<HeadlessRenderer> headless;
   UIManager* ui = nullptr;
+  TempDir settingsDir;
+  bool settingsLoaded = false;
 };
 
 }  // namespace bloc::test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/video_tutorial.h"
+#include "platform/io/loopback_server.h"
 #include "platform/ui/text.h"
 #include "playui/play_controls_fixture.h"
 
@@ -140,6 +141,39 @@ TEST_F(PlayControls, LeavingTheSceneLeavesNoPanelOpen) {
   ASSERT_TRUE(GlobalValues::isPanelOpen);
   ASSERT_TRUE(engine.openScene("Home"));
   EXPECT_FALSE(GlobalValues::isPanelOpen);
+}
+
+TEST_F(PlayControls, NoPaintBucketsWithoutTheNetwork) {
+  withAdsObject();
+  ASSERT_NO_FATAL_FAILURE(useAddresses("http://127.0.0.1:" + std::to_string(test::closedPort()) + "/"));
+  ASSERT_TRUE(Prefs::setInt("numberofBucketPaint", 0));
+  openModel(false);
+  tap(canvasChild("MiddleIcons/Buckets"));
+  engine.advance(0.5);
+  tap(canvasChild("AdsPanel/Card/Watch"));
+  EXPECT_EQ(ui->alertMessage->text, "Internet is not available.");
+  EXPECT_TRUE(ui->alertMessage->enabled());
+  EXPECT_EQ(interstitials->asked, 0);
+  EXPECT_EQ(Prefs::getInt("numberofBucketPaint"), 0);
+  EXPECT_EQ(ui->numberofHint->text, "0");
+  EXPECT_TRUE(ui->AdsPanel->activeSelf());
+}
+
+TEST_F(PlayControls, NoPaintBucketsWithoutAnAd) {
+  test::LoopbackServer server(
+      std::map<std::string, std::string>{{"/204", "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n"}});
+  ASSERT_NO_FATAL_FAILURE(useAddresses(server.url("/204")));
+  ASSERT_TRUE(Prefs::setInt("numberofBucketPaint", 0));
+  openModel(false);
+  tap(canvasChild("MiddleIcons/Buckets"));
+  engine.advance(0.5);
+  tap(canvasChild("AdsPanel/Card/Watch"));
+  EXPECT_EQ(ui->alertMessage->text, "Ads are not available.");
+  EXPECT_EQ(Prefs::getInt("numberofBucketPaint"), 0);
+  EXPECT_TRUE(ui->AdsPanel->activeSelf()) << "the offer stays open";
+  EXPECT_TRUE(GlobalValues::isPanelOpen);
+  engine.advance(1.6);
+  EXPECT_FALSE(ui->alertMessage->enabled());
 }
 
 }  // namespace
