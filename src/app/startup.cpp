@@ -2,6 +2,7 @@
 
 #include "level/global_values.h"
 #include "platform/core/log.h"
+#include "platform/io/atomic_file.h"
 #include "platform/io/data_folders.h"
 #include "platform/io/preference_store.h"
 #include "platform/io/prefs.h"
@@ -17,6 +18,8 @@ void startPlatformServices(const StartupOptions& options) {
   const std::filesystem::path assets = std::filesystem::path(DataFolders::shipped()).parent_path();
   Log::info("Persistent data: " + DataFolders::persistent().string());
 
+  // Interrupted writes of earlier runs leave temporaries beside the files they were to replace.
+  removeStaleTemporaries(DataFolders::persistent());
   Prefs::use(PreferenceStore::open(DataFolders::persistent() / "prefs.db"));
   Resources::setRoot(assets / "resources");
   registerShapeResources();
