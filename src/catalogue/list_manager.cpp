@@ -61,6 +61,7 @@ const MethodTable& ListManager::methods() const {
                                        .add("closeUnLockPanel", &ListManager::closeUnLockPanel)
                                        .add("yes", &ListManager::yes)
                                        .add("no", &ListManager::no)
+                                       .add("yesRating", &ListManager::yesRating)
                                        .add("noRating", &ListManager::noRating)
                                        .add("PrivacyPolicy", &ListManager::PrivacyPolicy)
                                        .add("TermsOfuse", &ListManager::TermsOfuse)

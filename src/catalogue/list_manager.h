@@ -64,6 +64,7 @@ class ListManager : public AdsCalling {
   void closeUnLockPanel();
   void yes();
   void no();
+  void yesRating();
   void noRating();
   void PrivacyPolicy();
   void TermsOfuse();
@@ -94,6 +95,7 @@ class ListManager : public AdsCalling {
   std::vector<std::shared_ptr<Sprite>> loading_;  // the list being loaded, published when whole
   int32_t loadingCategory_ = 0;
   std::optional<RoutineId> loadingRoutine_;
+  bool reloading_ = false;
 };
 
 }  // namespace bloc

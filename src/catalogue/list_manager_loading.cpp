@@ -78,6 +78,7 @@ void ListManager::finishLoading() {
   loadedCategories[category] = true;
   if (GlobalValues::categories.size() < 2) {
     // The fresh scene finds the list filled and shows the grid at once.
+    reloading_ = true;
     engine().loadScene("Gallery");
   } else if (simpleDemo) {
     simpleDemo->loadData();

@@ -15,6 +15,7 @@
 #include "platform/render/sprite.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "store/most_used_method.h"
 
 namespace bloc {
 namespace {
@@ -93,9 +94,17 @@ void ListManager::no() {
 }
 
 void ListManager::openRatingPanel() {
+  // This scene is about to be replaced by a fresh one, which asks in its turn.
+  if (reloading_) return;
   if (GlobalValues::numberofScreenOpen != 1 || Prefs::getInt("remindLater") != 0) return;
   ++GlobalValues::numberofScreenOpen;
   openPanel(ratingPanel.get());
+}
+
+void ListManager::yesRating() {
+  openAddress(MostUsedMethod::Instance().getRateUsLink());
+  closepanel(ratingPanel.get());
+  if (Status stored = Prefs::setInt("remindLater", 1); !stored) Log::error(stored.error());
 }
 
 void ListManager::noRating() { closepanel(ratingPanel.get()); }

@@ -91,7 +91,9 @@ class Gallery : public ::testing::Test {
   }
   bool gridReady() {
     list = findComponent<ListManager>("ListManager");
-    SceneObject* grid = engine.find("Grid");
+    SceneObject* canvas = engine.find("Canvas");
+    // Found while a panel hides the main content too.
+    SceneObject* grid = canvas ? canvas->findChild("BackgroundPanel/GridFrame/Grid") : nullptr;
     demo = grid ? grid->getComponent<SimpleDemo>() : nullptr;
     rows = grid ? grid->getComponent<RecyclingList>() : nullptr;
     return list && demo && rows && rows->rowCount() > 0 && list->loadingPanel &&
