@@ -45,8 +45,7 @@ class Gallery : public ::testing::Test {
     Resources::setRoot(BLOC_RESOURCES_DIR);
     registerSpriteResources();
     provideShapes();
-    std::ofstream(data / "settings.json") << settingsText();
-    EXPECT_TRUE(Settings::load(data / "settings.json", {}));
+    useSettings(settingsText());
     auto recorder = std::make_unique<RecordingUrlOpener>();
     opened = recorder.get();
     UrlOpener::use(std::move(recorder));
@@ -72,7 +71,11 @@ class Gallery : public ::testing::Test {
     Resources::setRoot({});
   }
 
-  virtual std::string settingsText() const {
+  void useSettings(const std::string& text) {
+    std::ofstream(data / "settings.json") << text;
+    EXPECT_TRUE(Settings::load(data / "settings.json", {}));
+  }
+  static std::string settingsText() {
     std::string apps;
     for (int i = 0; i < 40; ++i)
       apps += (i ? ",\"" : "\"") + std::string("com.blocgames.app") + std::to_string(i) + "\"";
