@@ -181,10 +181,9 @@ class GameManager : public AdsCalling, public CameraSubject {
   // Writes `picture` as PNG to <persistent>/<folderName>/<fileName>.jpg, making the folder.
   static Status saveTextureToFile(const Picture& picture, const std::string& folderName,
                                   const std::string& fileName);
-  // The storage permission, then downloadToGallery.
+  // The storage permission, then downloadToGallery (GallerySaving).
   void savetoGallery();
   void downloadToGallery();
-  static constexpr std::string_view kStoragePermission = "android.permission.WRITE_EXTERNAL_STORAGE";
 
   // Whether the model was built; false after a refused level or progress.
   bool isPlayable() const { return playable_; }

@@ -20,7 +20,7 @@ TEST_F(MainScene, ReachesItsFirstHintAndPlacesAPartDraggedOntoIt) {
   ASSERT_TRUE(writeLevelFile(test::levelWithGroups({3, 2}), levelFile()));
   open();
   ASSERT_TRUE(game->isPlayable());
-  EXPECT_EQ(camera->cullingMask, kGameLayers) << "the canvases draw the UI";
+  EXPECT_FALSE(camera->sees(kUiLayer)) << "the canvases draw the UI";
   EXPECT_NE(engine.find("Scroller")->getComponent<ScrollerController>(), nullptr);
   ASSERT_TRUE(game->hint);
   EXPECT_TRUE(game->hint->activeSelf());
