@@ -169,6 +169,11 @@ class GameManager : public AdsCalling, public CameraSubject {
   // Back from the completion view that `done` opened: the played group alone on view again,
   // the model root where the level puts it, the play camera.
   void resumePlay();
+  // Whether the whole model, not one group, is on view (the fly-in and the completion view).
+  bool wholeModelOnView() const;
+  // Whether the part with this index of the group being played can leave the strip: its hint
+  // stands shown, so no part goes before its place is known or while it lands.
+  bool canPickUp(int32_t part) const;
 
   // ---- the finished model's picture ----
   // Scales the model root so its frame spans `imageSizeLimit` pixels on its larger side, and
@@ -217,7 +222,12 @@ class GameManager : public AdsCalling, public CameraSubject {
   SceneObject* groupButton(int32_t index) const;
   void givePaletteMaterial(SceneObject* part);
 
+  // Every group built so far where the level puts it, whole and shown, however far a shrink or
+  // the fly-in had taken it: the finished model as the completion view shows it.
+  void settleWholeModel();
+
   bool playable_ = false;
+  Component::RoutineId flyIn_ = 0;
   // The model root's scale before `textureCreation` enlarged it for the picture.
   std::optional<glm::vec3> scaleBeforePicture_;
 };
