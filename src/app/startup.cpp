@@ -1,7 +1,6 @@
 #include "app/startup.h"
 
 #include "level/global_values.h"
-#include "play/shapes.h"
 #include "platform/core/log.h"
 #include "platform/io/atomic_file.h"
 #include "platform/io/data_folders.h"
@@ -9,6 +8,7 @@
 #include "platform/io/prefs.h"
 #include "platform/io/resources.h"
 #include "platform/io/settings.h"
+#include "play/shapes.h"
 
 namespace bloc {
 
