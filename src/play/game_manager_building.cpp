@@ -25,6 +25,7 @@
 #include "play/compare.h"
 #include "play/game_manager.h"
 #include "play/scroller_controller.h"
+#include "play/shapes.h"
 
 namespace bloc {
 namespace {
@@ -46,7 +47,8 @@ LevelCheck shapeCheck() {
   return {.meshExists = [](int32_t mesh) {
     return Resources::load<SceneObject>(shapePath(mesh)) != nullptr &&
            Resources::load<Mesh>(meshPath(mesh)) != nullptr;
-  }};
+  },
+          .shippedMeshes = kShapeCount};
 }
 
 int32_t partCount(const Model& model, int32_t group) {

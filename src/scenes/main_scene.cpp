@@ -11,6 +11,7 @@
 
 #include "camera/camera_pan.h"
 #include "frontend/small_components.h"
+#include "frontend/store_notice.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
@@ -279,6 +280,7 @@ void makeToast(SceneObject& canvas) {
   card.raycastTarget = false;
   label(card.object(), "Message", fill(20), "", 48, palette::kWhite);
   toast.addComponent<Toast>();
+  toast.addComponent<StoreNotice>();
 }
 
 }  // namespace
