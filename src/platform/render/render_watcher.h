@@ -15,7 +15,10 @@ class Camera;
 class RenderWatcher : public Component {
  public:
   // `camera` is about to draw this object.
-  virtual void onWillRenderObject(const Camera& camera) = 0;
+  virtual void onWillRenderObject(const Camera& /*camera*/) {}
+  // A frame is about to be drawn, before any of its cameras: every enabled watcher on an
+  // active object hears it, whatever it carries.
+  virtual void onWillRenderFrame() {}
 
  protected:
   void onEnable() override;

@@ -118,6 +118,12 @@ void Renderer::render(Engine& engine) {
 
   drawingNow() = this;
   engine_ = &engine;
+  const std::vector<RenderWatcher*> watchers = liveRenderWatchers().items();
+  for (RenderWatcher* watcher : watchers) {
+    if (!watcher->destroyed() && &watcher->engine() == &engine && watcher->isActiveAndEnabled()) {
+      watcher->onWillRenderFrame();
+    }
+  }
   for (const Camera* camera : cameras) {
     tellWatchers(engine, *camera);
     drawInto(engine, *camera);
