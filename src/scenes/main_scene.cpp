@@ -11,6 +11,7 @@
 
 #include "camera/camera_pan.h"
 #include "frontend/small_components.h"
+#include "frontend/store_notice.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
@@ -234,13 +235,15 @@ void makeStrip(SceneObject& canvas, GameManager& game) {
   scroll.vertical = false;
   scroll.movementType = ScrollRect::MovementType::Clamped;
 
-  // The cards sit to the right of their buttons; the window onto the row moves left as far, so
-  // the first and last cards keep the same margin from the strip's ends.
+  // The cards sit to the right of their buttons; the scroll view's window onto the row moves
+  // left as far, so the first and last cards keep the same margin from the strip's ends, while
+  // the cards are clipped to the strip itself.
   const glm::vec3 part = partInLeaningButton();
-  Place window = fill(10);
+  SceneObject& clip = widget(scroller, "Clip", fill(10));
+  clip.addComponent<RectMask>();
+  Place window = fill();
   window.position.x = -part.x * kStripScale;
-  SceneObject& viewport = widget(scroller, "Viewport", window);
-  viewport.addComponent<RectMask>();
+  SceneObject& viewport = widget(clip, "Viewport", window);
   scroll.viewport = RectTransform::of(viewport);
   // The row runs where its cards stand in the middle of the strip.
   SceneObject& content = widget(viewport, "Content", {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f},
@@ -277,6 +280,7 @@ void makeToast(SceneObject& canvas) {
   card.raycastTarget = false;
   label(card.object(), "Message", fill(20), "", 48, palette::kWhite);
   toast.addComponent<Toast>();
+  toast.addComponent<StoreNotice>();
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ void UrlOpener::use(std::unique_ptr<UrlOpener> opener) {
 std::string SystemUrlOpener::desktopAddress(std::string_view url) {
   constexpr std::string_view kStoreDetails = "market://details?id=";
   if (!url.starts_with(kStoreDetails)) return std::string(url);
-  const std::string prefix = Settings::text("addresses.storeDetailsPrefix");
+  const std::string prefix = Settings::text("addresses.storeAppPrefix");
   if (prefix.empty()) return std::string(url);
   return prefix + std::string(url.substr(kStoreDetails.size()));
 }

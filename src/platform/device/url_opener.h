@@ -23,7 +23,7 @@ class UrlOpener {
 
 // Logs each address it opens. A desktop has no store app, so a store deep link
 // ("market://details?id=X") opens the store's web page for X instead (the setting
-// "addresses.storeDetailsPrefix" followed by X).
+// "addresses.storeAppPrefix" followed by X).
 class SystemUrlOpener final : public UrlOpener {
  public:
   Status open(std::string_view url) override;

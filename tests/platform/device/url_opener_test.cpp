@@ -13,7 +13,7 @@ namespace {
 TEST(UrlOpener, TheDesktopOpensAStoreDeepLinkAsTheStoresWebPage) {
   test::TempDir dir;
   std::ofstream(dir / "settings.json")
-      << R"({"addresses": {"storeDetailsPrefix": "https://store.example/details?id="}})";
+      << R"({"addresses": {"storeAppPrefix": "https://store.example/details?id="}})";
   ASSERT_TRUE(Settings::load(dir / "settings.json", {}));
   struct Case {
     std::string given, opened;
