@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/video_tutorial.h"
-#include "platform/io/loopback_server.h"
+#include "support/loopback_server.h"
 #include "platform/ui/text.h"
 #include "playui/play_controls_fixture.h"
 
