@@ -191,5 +191,27 @@ TEST_F(Gallery, ASecondVisitShowsTheGridAtOnce) {
   EXPECT_TRUE(gridReady()) << "no load, no second scene";
 }
 
+// A process that opens a model straight away (the developer shortcut) has never been through
+// the home screen: leaving the model still reaches a complete catalogue.
+TEST_F(Gallery, LeavingThePlaySceneOpensTheCatalogueWithItsProgress) {
+  ASSERT_TRUE(writeLevelFile(test::levelWithGroups({2, 2}), data / levelPath(0, 3)));
+  ASSERT_TRUE(Prefs::setInt("IsUserLearning", 1));
+  ASSERT_TRUE(Prefs::setInt("U0-3", 1));
+  GlobalValues::selectedModelsIndex.clear();
+  GlobalValues::currentModel = 3;
+  ASSERT_TRUE(engine.openScene("Main"));
+  engine.advance(0.5);
+  SceneObject* back = engine.find("Canvas")->findChild("TopBar/TopIcons/Back");
+  ASSERT_NE(back, nullptr);
+  tap(*back);
+  for (int i = 0; i < 10 && !gridReady(); ++i) engine.frame(kStep);
+  ASSERT_EQ(engine.sceneName(), "Gallery");
+  ASSERT_TRUE(gridReady());
+  EXPECT_EQ(GlobalValues::selectedModelsIndex.size(), 1u);
+  EXPECT_EQ(GlobalValues::listofList[0].size(), 50u);
+  EXPECT_EQ(caption(*modelTile(3)), "0%");
+  EXPECT_FALSE(locked(*modelTile(3)));
+}
+
 }  // namespace
 }  // namespace bloc

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "loopback_server.h"
+#include "support/loopback_server.h"
 #include "platform/io/settings.h"
 #include "support/temp_dir.h"
 

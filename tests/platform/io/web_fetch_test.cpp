@@ -6,7 +6,7 @@
 #include <functional>
 #include <thread>
 
-#include "loopback_server.h"
+#include "support/loopback_server.h"
 #include "platform/io/http_get.h"
 #include "support/temp_dir.h"
 
