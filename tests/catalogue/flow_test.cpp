@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "gallery_fixture.h"
+#include "platform/core/log.h"
 #include "platform/render/picture.h"
 #include "platform/render/texture.h"
 
@@ -76,7 +77,9 @@ TEST_F(Gallery, AFinishedModelWhosePictureIsGoneShowsItsShippedOne) {
   ASSERT_TRUE(Prefs::setFloat("P0-8", 99.9f));
   std::filesystem::create_directories(data / "List/0");
   std::ofstream(data / "List/0/8.jpg") << "never read: the model is not finished";
+  Log::clear();
   open();
+  EXPECT_FALSE(Log::contains("No picture", LogLevel::Error)) << "no row is filled before its picture is there";
   EXPECT_EQ(picture(*modelTile(7)), Resources::load<Sprite>("Images/0/7").get());
   EXPECT_EQ(caption(*modelTile(7)), "100%");
   EXPECT_EQ(picture(*modelTile(8)), Resources::load<Sprite>("Images/0/8").get());
