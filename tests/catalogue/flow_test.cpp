@@ -79,7 +79,8 @@ TEST_F(Gallery, AFinishedModelWhosePictureIsGoneShowsItsShippedOne) {
   std::ofstream(data / "List/0/8.jpg") << "never read: the model is not finished";
   Log::clear();
   open();
-  EXPECT_FALSE(Log::contains("No picture", LogLevel::Error)) << "no row is filled before its picture is there";
+  EXPECT_FALSE(Log::contains("No picture", LogLevel::Error))
+      << "no row is filled before its picture is there";
   EXPECT_EQ(picture(*modelTile(7)), Resources::load<Sprite>("Images/0/7").get());
   EXPECT_EQ(caption(*modelTile(7)), "100%");
   EXPECT_EQ(picture(*modelTile(8)), Resources::load<Sprite>("Images/0/8").get());
@@ -137,9 +138,15 @@ TEST_F(Gallery, NeitherEscapeNorATapActsWhileTheLoadingPanelShows) {
   open();
   tap(*modelTile(0));
   ASSERT_TRUE(list->loadingPanel->activeSelf());
+  // A second tap in the same frame as the first asks for the play scene lands on the panel.
+  const glm::vec2 other = centreOf(*modelTile(5));
   Input::handleEvent(InputEvent::keyDown(Key::Escape));
+  Input::handleEvent(InputEvent::fingerDown(8, other));
+  engine.frame(kStep);
+  Input::handleEvent(InputEvent::fingerUp(8, other));
   engine.frame(kStep);
   EXPECT_NE(engine.lastRequestedScene(), "Home");
+  EXPECT_EQ(GlobalValues::currentModel, 0);
 }
 
 TEST_F(Gallery, TheRatingPanelOpensOnceAfterTheFirstFinishedModel) {
