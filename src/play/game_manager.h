@@ -209,8 +209,7 @@ class GameManager : public AdsCalling, public CameraSubject {
   void saveProgress();
   // Logs why, shows a toast and goes back to the catalogue without touching saved progress.
   void refuse(const std::string& reason);
-  // Called once the refusal's toast has been seen: the toast belongs to this scene.
-  void returnToCatalogue();
+  void leaveForCatalogue();
   void placeModelRoot();
   // Group j's object and button, and its parts as far as the saved progress has reached.
   void buildGroup(int32_t j);

@@ -54,7 +54,7 @@ const MethodTable& GameManager::methods() const {
                                        .add("textureCreation", &GameManager::textureCreation)
                                        .add("savetoGallery", &GameManager::savetoGallery)
                                        .add("downloadToGallery", &GameManager::downloadToGallery)
-                                       .add("returnToCatalogue", &GameManager::returnToCatalogue);
+                                       .add("leaveForCatalogue", &GameManager::leaveForCatalogue);
   return table;
 }
 
