@@ -14,6 +14,8 @@ void buildMainScene(Engine& engine);
 
 // Objects that several scenes create.
 SceneObject& createMusicObject(Engine& engine);
+// The creator of the process's ads object; the object itself is made once, by the first one.
+SceneObject& createAdsObject(Engine& engine);
 // Owned by the current scene; copies start inactive and open with openTutorialPanel.
 SceneObject& createTutorialPanelTemplate(Engine& engine);
 
