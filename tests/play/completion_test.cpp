@@ -190,7 +190,8 @@ TEST_F(Completion, AppreciationWordsPopUpAndFadeAndEveryOneComesUp) {
     shown.insert(game->appricationText->text);
   }
   EXPECT_EQ(shown, std::set<std::string>(game->wordFroAppreciation.begin(), game->wordFroAppreciation.end()));
-  EXPECT_TRUE(shown.contains("Magnificant"));
+  EXPECT_TRUE(shown.contains("Magnificent"));
+  EXPECT_FALSE(shown.contains("Magnificant")) << "the word is shown as it is spelt";
 
   engine.advance(2.0);
   const float start = engine.time();
