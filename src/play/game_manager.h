@@ -98,7 +98,7 @@ class GameManager : public AdsCalling, public CameraSubject {
   Model model;
   glm::vec3 originalRotation{0.0f};
   std::vector<std::string> wordFroAppreciation{"Awesome",    "Amazing",  "Out of this World",
-                                               "Remarkable", "Wondrous", "Magnificant"};
+                                               "Remarkable", "Wondrous", "Magnificent"};
   float _timeToCompleteAnimation = 0.0f;
   float imageSizeLimit = 280.0f;  // pixels of the larger side of the model's picture
   Rect rect;                      // the screen area of the picture, clipped to the screen

@@ -25,6 +25,7 @@ AudioSource::AudioSource(const AudioSource& other)
 AudioSource::~AudioSource() = default;
 
 void AudioSource::play() {
+  ++playRequests_;
   if (!clip || !Audio::isOpen()) {
     stop();
     return;
