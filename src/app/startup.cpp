@@ -8,6 +8,7 @@
 #include "platform/io/prefs.h"
 #include "platform/io/resources.h"
 #include "platform/io/settings.h"
+#include "platform/render/sprite_resources.h"
 #include "play/shapes.h"
 
 namespace bloc {
@@ -22,6 +23,7 @@ void startPlatformServices(const StartupOptions& options) {
   Prefs::use(PreferenceStore::open(DataFolders::persistent() / "prefs.db"));
   Resources::setRoot(assets / "resources");
   registerShapeResources();
+  registerSpriteResources();
 
   if (Status loaded = Settings::load(assets / "settings.json", DataFolders::persistent() / "settings.json");
       !loaded) {

@@ -12,6 +12,7 @@ void registerScenes(Engine& engine);
 // Scene builders, one file each.
 void buildHomeScene(Engine& engine);
 void buildMainScene(Engine& engine);
+void buildGalleryScene(Engine& engine);
 
 // Objects that several scenes create.
 SceneObject& createMusicObject(Engine& engine);
