@@ -70,7 +70,10 @@ int main(int argc, char** argv) {
     bloc::LevelInstallation::wait();
     if (!engine.openScene("Main")) return 1;
   }
-  if (bloc::Status ran = (*app)->run(); !ran) {
+  const bloc::Status ran = (*app)->run();
+  // The installation must not outlive the services it uses; what it left is done next start.
+  bloc::LevelInstallation::stop();
+  if (!ran) {
     bloc::Log::error(ran.error());
     return 1;
   }
