@@ -1,13 +1,14 @@
 #include "app/startup.h"
 
 #include "level/global_values.h"
-#include "play/shapes.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/log.h"
 #include "platform/io/data_folders.h"
 #include "platform/io/preference_store.h"
 #include "platform/io/prefs.h"
 #include "platform/io/resources.h"
 #include "platform/io/settings.h"
+#include "play/shapes.h"
 
 namespace bloc {
 
@@ -19,6 +20,8 @@ void startPlatformServices(const StartupOptions& options) {
   Prefs::use(PreferenceStore::open(DataFolders::persistent() / "prefs.db"));
   Resources::setRoot(assets / "resources");
   registerShapeResources();
+  // Sounds load before the audio device opens and are decoded once it has.
+  AudioClip::registerLoader();
 
   if (Status loaded = Settings::load(assets / "settings.json", DataFolders::persistent() / "settings.json");
       !loaded) {
