@@ -50,8 +50,12 @@ int main(int argc, char** argv) {
                      "\" is not auto, off or a sample count");
   }
   bloc::Log::info(std::string(bloc::AppInfo::productName()) + " " + std::string(bloc::AppInfo::version()));
+  // After the first frame: opening the device can take a tenth of a second, more when it fails.
   // Without a sound device the game goes on silently; the failure is logged.
-  (void)bloc::Audio::open();
+  loop.afterFirstFrame = [] {
+    bloc::Log::info("First frame shown");
+    (void)bloc::Audio::open();
+  };
 
   bloc::Engine engine;
   auto app = bloc::AppLoop::open(engine, loop);

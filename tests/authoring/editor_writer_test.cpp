@@ -50,7 +50,7 @@ TEST_F(EditorWriter, OnePartExportsWithItsPoseOnTheModelRoot) {
   EXPECT_EQ(level->pos, "1.0000,2.0000,3.0000");
   EXPECT_EQ(level->rot, "0.0000,0.0000,0.0000");
   EXPECT_EQ(level->sca, "1.0000,1.0000,1.0000");
-  EXPECT_EQ(level->col, std::vector<std::string>{"1.0000,0.5000,0.2500"});
+  EXPECT_EQ(level->col, std::vector<LevelText>{"1.0000,0.5000,0.2500"});
   ASSERT_EQ(level->parent.size(), 1u);
   EXPECT_EQ(level->parent[0].pos, "0.0000,0.0000,0.0000");
   ASSERT_EQ(level->parent[0].child.size(), 1u);
@@ -68,7 +68,7 @@ TEST_F(EditorWriter, ColoursThatDifferOnlyInAlphaAreWrittenAsTwoEqualTexts) {
   ASSERT_TRUE(tool.setUp().ok());
   Result<Model> level = readLevelFile(levelFile("alpha"));
   ASSERT_TRUE(level.ok()) << level.error();
-  EXPECT_EQ(level->col, (std::vector<std::string>{"0.0000,0.5000,1.0000", "0.0000,0.5000,1.0000"}));
+  EXPECT_EQ(level->col, (std::vector<LevelText>{"0.0000,0.5000,1.0000", "0.0000,0.5000,1.0000"}));
   EXPECT_EQ(level->parent[0].child[1].col, 1);
 }
 
