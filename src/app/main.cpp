@@ -50,8 +50,12 @@ int main(int argc, char** argv) {
                      "\" is not auto, off or a sample count");
   }
   bloc::Log::info(std::string(bloc::AppInfo::productName()) + " " + std::string(bloc::AppInfo::version()));
+  // After the first frame: opening the device can take a tenth of a second, more when it fails.
   // Without a sound device the game goes on silently; the failure is logged.
-  (void)bloc::Audio::open();
+  loop.afterFirstFrame = [] {
+    bloc::Log::info("First frame shown");
+    (void)bloc::Audio::open();
+  };
 
   bloc::Engine engine;
   auto app = bloc::AppLoop::open(engine, loop);
@@ -70,7 +74,10 @@ int main(int argc, char** argv) {
     bloc::LevelInstallation::wait();
     if (!engine.openScene("Main")) return 1;
   }
-  if (bloc::Status ran = (*app)->run(); !ran) {
+  const bloc::Status ran = (*app)->run();
+  // The installation must not outlive the services it uses; what it left is done next start.
+  bloc::LevelInstallation::stop();
+  if (!ran) {
     bloc::Log::error(ran.error());
     return 1;
   }

@@ -10,6 +10,7 @@ namespace bloc {
 void buildHomeScene(Engine& engine) {
   MoveJSON& installer = engine.createObject("MoveJSON").addComponent<MoveJSON>();
   makeInstallPanel(engine, installer);
+  createAdsObject(engine);
 }
 
 }  // namespace bloc
