@@ -1,19 +1,21 @@
 #include "app/startup.h"
 
 #include "level/global_values.h"
-#include "play/shapes.h"
 #include "platform/core/log.h"
 #include "platform/io/data_folders.h"
 #include "platform/io/preference_store.h"
 #include "platform/io/prefs.h"
 #include "platform/io/resources.h"
 #include "platform/io/settings.h"
+#include "play/shapes.h"
 
 namespace bloc {
 
+std::filesystem::path assetsFolder() { return std::filesystem::path(DataFolders::shipped()).parent_path(); }
+
 void startPlatformServices(const StartupOptions& options) {
   DataFolders::configure(DataFolders::choosePersistent(options.dataDir), DataFolders::chooseShipped());
-  const std::filesystem::path assets = std::filesystem::path(DataFolders::shipped()).parent_path();
+  const std::filesystem::path assets = assetsFolder();
   Log::info("Persistent data: " + DataFolders::persistent().string());
 
   Prefs::use(PreferenceStore::open(DataFolders::persistent() / "prefs.db"));

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "camera/camera_pan.h"
+#include "frontend/music_manager.h"
 #include "frontend/small_components.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
@@ -295,7 +296,8 @@ void makeToast(SceneObject& canvas) {
 void buildMainScene(Engine& engine) {
   // First, so that it updates before the camera control and a held part button stops a turn.
   engine.createObject("EventSystem").addComponent<EventSystem>();
-  if (!engine.find("Music")) createMusicObject(engine);
+  // One player per process: the home screen's, unless this scene was opened first.
+  if (!MusicManager::controller) createMusicObject(engine);
 
   GameManager& game = makeCamera(engine);
   makeWorld(engine, game);

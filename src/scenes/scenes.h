@@ -14,6 +14,8 @@ void buildMainScene(Engine& engine);
 
 // Objects that several scenes create.
 SceneObject& createMusicObject(Engine& engine);
+// Owned by the current scene; the home screen copies it on the first visit of a process.
+SceneObject& createMusicTemplate(Engine& engine);
 // Owned by the current scene; copies start inactive and open with openTutorialPanel.
 SceneObject& createTutorialPanelTemplate(Engine& engine);
 

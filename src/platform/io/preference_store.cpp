@@ -276,6 +276,16 @@ PreferenceStore::PreferenceStore(std::unique_ptr<PreferenceDatabase> db, fs::pat
 
 PreferenceStore::~PreferenceStore() = default;
 
+Status PreferenceStore::flush() {
+  std::lock_guard lock(mutex_);
+  if (!db_ || file_.empty()) return success();
+  if (sqlite3_wal_checkpoint_v2(db_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
+      SQLITE_OK) {
+    return failure(std::string("Preference store: flushing failed: ") + sqlite3_errmsg(db_->db));
+  }
+  return success();
+}
+
 int32_t PreferenceStore::getInt(std::string_view key, int32_t fallback) const {
   std::lock_guard lock(mutex_);
   Lookup found(db_.get(), key);

@@ -27,6 +27,7 @@ class Prefs {
   static Status setString(std::string_view key, std::string_view value);
   static Status deleteKey(std::string_view key);
   static Status deleteAll();
+  static Status flush();
 };
 
 }  // namespace bloc

@@ -27,7 +27,7 @@ Format formatOf(int channels) {
 
 }  // namespace
 
-Texture::Texture(Picture picture) : picture_(std::move(picture)) {}
+Texture::Texture(Picture picture, Wrap wrap) : picture_(std::move(picture)), wrap_(wrap) {}
 
 Texture::~Texture() = default;
 
@@ -56,8 +56,9 @@ bool TextureGpu::bind(const Texture& texture) {
                GL_UNSIGNED_BYTE, picture.bytes().data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const GLint wrap = texture.wrap() == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   const GLenum swizzles[4] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B,
                               GL_TEXTURE_SWIZZLE_A};
   for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, swizzles[i], format.swizzle[i]);

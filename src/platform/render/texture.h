@@ -1,7 +1,7 @@
 #pragma once
 // A picture on the GPU, for materials and sprites. It is uploaded at its first use, sampled
-// with linear filtering and clamped at its edges; texture coordinate (0, 0) is the picture's
-// bottom-left corner.
+// with linear filtering and clamped at its edges, or repeated (tiles, scrolling backgrounds);
+// texture coordinate (0, 0) is the picture's bottom-left corner.
 
 #include <memory>
 
@@ -13,7 +13,8 @@ class TextureGpu;
 
 class Texture {
  public:
-  explicit Texture(Picture picture);
+  enum class Wrap { Clamp, Repeat };
+  explicit Texture(Picture picture, Wrap wrap = Wrap::Clamp);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -21,6 +22,7 @@ class Texture {
   int width() const { return picture_.width(); }
   int height() const { return picture_.height(); }
   bool hasAlpha() const { return picture_.channels() == 2 || picture_.channels() == 4; }
+  Wrap wrap() const { return wrap_; }
   // Kept so the texture can be uploaded again into a new context.
   const Picture& picture() const { return picture_; }
 
@@ -28,6 +30,7 @@ class Texture {
   friend TextureGpu& gpuOf(const Texture& texture);
 
   Picture picture_;
+  Wrap wrap_;
   mutable std::unique_ptr<TextureGpu> gpu_;
 };
 

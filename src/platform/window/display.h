@@ -10,6 +10,7 @@
 // worked out. Game code and the app see only `DisplayEventKind`; platform code that needs the
 // SDL event itself (input, the tool UI) reads it through platform/window/internal/sdl_access.h.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,8 @@ struct DisplayOptions {
   bool resizable = true;
   bool headless = false;
   bool vsync = true;
+  // The window's icon, a PNG; none when empty. One that cannot be read is logged and skipped.
+  std::filesystem::path icon;
 };
 
 // The largest size of the same shape as `wanted` that fits in `room` (both width, height);
@@ -71,12 +74,16 @@ class Display {
   // Shows the frame drawn since the last call.
   void present();
 
+  // Whether a window icon was given and set.
+  bool hasIcon() const { return hasIcon_; }
+
   // The SDL_Window, for platform code only; see internal/sdl_access.h.
   void* nativeWindow() const { return window_; }
 
  private:
   Display() = default;
   void refreshSize();
+  void setIcon(const std::filesystem::path& file);
 
   void* window_ = nullptr;   // SDL_Window*
   void* context_ = nullptr;  // SDL_GLContext
@@ -84,6 +91,7 @@ class Display {
   int height_ = 0;
   int multisamples_ = 0;
   bool headless_ = false;
+  bool hasIcon_ = false;
 };
 
 }  // namespace bloc

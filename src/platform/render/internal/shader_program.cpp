@@ -39,6 +39,7 @@ uniform vec4 uColor;
 uniform bool uLit;
 uniform bool uTextured;
 uniform sampler2D uTexture;
+uniform vec2 uTextureOffset;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -48,7 +49,7 @@ uniform vec3 uCameraPosition;
 out vec4 fragColor;
 void main() {
   vec4 base = uColor * vColor;
-  if (uTextured) base *= texture(uTexture, vUv);
+  if (uTextured) base *= texture(uTexture, vUv + uTextureOffset);
   if (!uLit) {
     fragColor = base;
     return;
@@ -112,6 +113,7 @@ Result<std::unique_ptr<ShaderProgram>> ShaderProgram::build() {
   u.lit = glGetUniformLocation(p, "uLit");
   u.textured = glGetUniformLocation(p, "uTextured");
   u.texture = glGetUniformLocation(p, "uTexture");
+  u.textureOffset = glGetUniformLocation(p, "uTextureOffset");
   u.lightDirection = glGetUniformLocation(p, "uLightDirection");
   u.lightColor = glGetUniformLocation(p, "uLightColor");
   u.ambient = glGetUniformLocation(p, "uAmbient");
