@@ -38,15 +38,6 @@ constexpr glm::vec4 kCard{1.0f, 1.0f, 1.0f, 0.96f};
 constexpr glm::vec4 kToggleOff{0.78f, 0.80f, 0.86f, 1.0f};
 constexpr glm::vec4 kToggleOn{0.30f, 0.72f, 0.45f, 1.0f};
 
-// A picture from the app resources, or nothing when it is missing.
-std::shared_ptr<Sprite> spriteOf(const std::string& path) {
-  const auto file = Resources::find(path);
-  if (!file) return nullptr;
-  Result<Picture> picture = Picture::load(*file);
-  if (!picture) return nullptr;
-  return std::make_shared<Sprite>(Sprite::whole(std::make_shared<Texture>(std::move(*picture))));
-}
-
 // A checker of soft voxel tiles that repeats seamlessly, so it can scroll for ever.
 std::shared_ptr<Texture> tileTexture() {
   constexpr int kSide = 1024;
@@ -64,7 +55,9 @@ std::shared_ptr<Texture> tileTexture() {
       picture.setPixel(x, y, glm::u8vec4(glm::clamp(colour, 0.0f, 1.0f) * 255.0f));
     }
   }
-  return std::make_shared<Texture>(std::move(picture), Texture::Wrap::Repeat);
+  auto texture = std::make_shared<Texture>(std::move(picture));
+  texture->wrap = Texture::Wrap::Repeat;
+  return texture;
 }
 
 void makeBackground(Engine& engine, Home& home) {
@@ -124,7 +117,7 @@ void makeHomePanel(SceneObject& canvas, Home& home) {
   for (int i = 0; i < 4; ++i) {
     Image& letter = image(title, std::string(1, letters[i]),
                           {.position = {-330.0f + 220.0f * i, 0}, .size = {200, 280}}, palette::kWhite);
-    letter.sprite = spriteOf("Title/" + std::to_string(i));
+    letter.sprite = Resources::load<Sprite>("Title/" + std::to_string(i));
     letter.type = Image::Type::Filled;
     letter.fillMethod = Image::FillMethod::Horizontal;
     letter.fillOrigin = Image::FillOrigin::Left;
@@ -208,8 +201,10 @@ void makeTutorialPanel(SceneObject& canvas, Home& home) {
 
 void buildHomeScene(Engine& engine) {
   engine.createObject("EventSystem").addComponent<EventSystem>();
-  // Installs the level files in its start step, before anything can open a level.
-  engine.createObject("MoveJSON").addComponent<MoveJSON>();
+  // Installs the level files from its start step on, behind its loading panel, before anything
+  // can open a level.
+  MoveJSON& installer = engine.createObject("MoveJSON").addComponent<MoveJSON>();
+  makeInstallPanel(engine, installer);
 
   Home& home = engine.createObject("Home").addComponent<Home>();
   home.musicPrefab = &createMusicTemplate(engine);
@@ -221,10 +216,7 @@ void buildHomeScene(Engine& engine) {
   makeSettingPanel(canvas, home);
   makeTutorialPanel(canvas, home);
   makeExitPanel(canvas, home);
-  if (auto shared = Resources::find("Icon/bloc")) {
-    if (Result<Picture> picture = Picture::load(*shared))
-      home.icon = std::make_shared<Texture>(std::move(*picture));
-  }
+  if (const std::shared_ptr<Sprite> shared = Resources::load<Sprite>("Icon/bloc")) home.icon = shared->texture;
 }
 
 }  // namespace bloc

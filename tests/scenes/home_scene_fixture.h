@@ -11,6 +11,7 @@
 #include "frontend/home.h"
 #include "frontend/music_manager.h"
 #include "level/global_values.h"
+#include "level/level_installation.h"
 #include "platform/core/engine.h"
 #include "platform/device/installed_packages.h"
 #include "platform/device/url_opener.h"
@@ -62,6 +63,8 @@ class HomeScene : public DiskAudioTest {
     registerScenes(engine);
   }
   void TearDown() override {
+    // The level installation works on a thread of its own; it must be done before its folder goes.
+    LevelInstallation::wait();
     Input::reset();
     GlobalValues::isScriptPrefabInstantiated = false;
     GlobalValues::isCategoryScene = false;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "level/level_installation.h"
 #include "platform/core/transform.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -62,6 +63,7 @@ TEST_F(HomeScene, TheLevelFilesAreInstalledInTheFirstFrame) {
   ASSERT_TRUE(engine.openScene("Home"));
   EXPECT_FALSE(fs::exists(data / "Json Files/0/0.json"));
   frame();
+  LevelInstallation::wait();
   for (int m : {0, 49}) EXPECT_TRUE(fs::exists(data / ("Json Files/0/" + std::to_string(m) + ".json"))) << m;
   EXPECT_GT(Prefs::getFloat("appVersion"), 0.0f);
 }
@@ -288,7 +290,7 @@ TEST_F(HomeScene, TheBackgroundScrollsWithTime) {
   engine.advance(2.0);
   EXPECT_NEAR(screen.renderer->material().textureOffset.x - before, 0.06f, 1e-3f);
   ASSERT_TRUE(screen.renderer->material().texture);
-  EXPECT_EQ(screen.renderer->material().texture->wrap(), Texture::Wrap::Repeat);
+  EXPECT_EQ(screen.renderer->material().texture->wrap, Texture::Wrap::Repeat);
 }
 
 // Plays a list of input events, each in the frame given, while the app's own loop runs.
