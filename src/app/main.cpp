@@ -78,7 +78,10 @@ int main(int argc, char** argv) {
   bloc::Log::info(versionLine);
   loop.display.icon = bloc::assetsFolder() / "resources" / "Icon" / "bloc.png";
   // Without a sound device the game goes on silently; the failure is logged.
-  (void)bloc::Audio::open();
+  loop.afterFirstFrame = [] {
+    bloc::Log::info("First frame shown");
+    (void)bloc::Audio::open();
+  };
 
   bloc::Engine engine;
   auto app = bloc::AppLoop::open(engine, loop);
@@ -101,6 +104,8 @@ int main(int argc, char** argv) {
   // The window closes before the sound stops, as the player asked to leave.
   app->reset();
   bloc::Audio::close();
+  // The installation must not outlive the services it uses; what it left is done next start.
+  bloc::LevelInstallation::stop();
   if (!ran) {
     bloc::Log::error(ran.error());
     return 1;

@@ -41,13 +41,18 @@ struct Background {
   std::atomic<bool> running{false};
   std::atomic<bool> stopping{false};
 
-  ~Background() {
+  ~Background() { stop(); }
+
+  void stop() {
     stopping = true;
+    std::thread ending;
     {
       std::lock_guard lock(mutex);
       if (fetch) fetch->cancel();
+      ending = std::move(worker);
     }
-    if (worker.joinable()) worker.join();
+    if (ending.joinable()) ending.join();
+    stopping = false;
   }
 };
 
@@ -222,6 +227,8 @@ void LevelInstallation::startInBackground(std::string versionText, Options optio
     b.running = false;
   });
 }
+
+void LevelInstallation::stop() { background().stop(); }
 
 LevelInstallation::Progress LevelInstallation::progress() {
   const Background& b = background();

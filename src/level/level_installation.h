@@ -43,6 +43,9 @@ class LevelInstallation {
   static Progress progress();
   // Blocks until the background installation, if any, has ended.
   static void wait();
+  // Ends the background installation soon, cancelling its fetch, and waits for it. What it did
+  // not reach is installed on the next start. Call before the process ends.
+  static void stop();
 
   // Installs one file, `database` relative to both folders: keeps a good one, else writes the
   // shipped one if the reader accepts it. True when a good file is in place afterwards. The

@@ -53,7 +53,8 @@ const MethodTable& GameManager::methods() const {
                                        .add("deactivePanel", &GameManager::deactivePanel)
                                        .add("textureCreation", &GameManager::textureCreation)
                                        .add("savetoGallery", &GameManager::savetoGallery)
-                                       .add("downloadToGallery", &GameManager::downloadToGallery);
+                                       .add("downloadToGallery", &GameManager::downloadToGallery)
+                                       .add("leaveForCatalogue", &GameManager::leaveForCatalogue);
   return table;
 }
 

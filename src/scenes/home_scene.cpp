@@ -8,6 +8,7 @@
 
 #include "frontend/home.h"
 #include "frontend/small_components.h"
+#include "level/global_values.h"
 #include "level/move_json.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
@@ -217,6 +218,8 @@ void buildHomeScene(Engine& engine) {
   makeTutorialPanel(canvas, home);
   makeExitPanel(canvas, home);
   if (const std::shared_ptr<Sprite> shared = Resources::load<Sprite>("Icon/bloc")) home.icon = shared->texture;
+  // The ads object, like the other process-wide objects, comes with the first visit only.
+  if (!GlobalValues::isScriptPrefabInstantiated) createAdsObject(engine);
 }
 
 }  // namespace bloc

@@ -52,7 +52,18 @@ constexpr glm::vec4 kStrip{0.45f, 0.55f, 0.68f, 0.9f};
 constexpr glm::vec4 kTrack{0.85f, 0.88f, 0.93f, 1.0f};
 constexpr glm::vec4 kSelectedGroup{0.98f, 0.55f, 0.25f, 1.0f};
 constexpr glm::vec4 kUnselectedGroup{0.62f, 0.68f, 0.78f, 1.0f};
-constexpr glm::vec4 kLockVeil{1.0f, 1.0f, 1.0f, 0.55f};
+// Dark enough on the sky, and on the light models, to read at phone size.
+constexpr glm::vec4 kWord{0.72f, 0.30f, 0.05f, 1.0f};
+
+// A control with an icon from the icon font: white on the dark ink, ink on the light accent.
+Button& iconButton(SceneObject& parent, std::string name, const Place& place, glm::vec4 colour, const char* glyph,
+                   int size) {
+  Button& pressable = button(parent, std::move(name), place, colour, glyph, size);
+  Text& icon = *pressable.object().findChild("Label")->getComponent<Text>();
+  icon.font = kIconFont;
+  icon.color = colour == palette::kInk ? palette::kWhite : palette::kInk;
+  return pressable;
+}
 
 // The controller puts a part at (9, 25, -50) in its button, 15 units on its largest side; the
 // strip shows its buttons this many times larger so the part fills most of a square card.
@@ -163,15 +174,15 @@ void makeTemplates(Engine& engine, GameManager& game) {
   SceneObject& groupButt = engine.createTemplate("GroupButton");
   RectTransform::of(groupButt).set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110});
   // Finished groups keep the template's colour when a model is resumed, so it is the colour of
-  // a group not on view; a group not reached yet is veiled by its lock, which play takes off.
+  // a group not on view; a group not reached yet shows a lock over its name, which play takes
+  // off.
   groupButt.addComponent<Image>().color = kUnselectedGroup;
   groupButt.addComponent<Button>().interactable = false;
-  label(groupButt, "Label", fill(), "", 44, palette::kWhite);
-  Image& lock = image(groupButt, "Lock", fill(), kLockVeil);
+  label(groupButt, "Label", fill(), "", 44, palette::kInk);
+  Image& lock = image(groupButt, "Lock", fill(), kUnselectedGroup);
   lock.raycastTarget = false;
-  image(lock.object(), "Mark", {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .position = {-20, 20}, .size = {30, 30}},
-        palette::kInk)
-      .raycastTarget = false;
+  Text& mark = label(lock.object(), "Mark", fill(), kGlyphLock, 56, palette::kInk);
+  mark.font = kIconFont;
   game.groupButtonPrefab = &groupButt;
 
   game.voxelParentPrefab = &engine.createTemplate("Group");
@@ -185,11 +196,11 @@ void makeTopBar(SceneObject& canvas, GameManager& game, UIManager& ui) {
 
   // Child 0 stays in the completion view; the others leave with the play screen.
   SceneObject& icons = widget(bar.object(), "TopIcons", fill());
-  Button& back = button(icons, "Back", {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .position = {85, 0}, .size = {130, 120}},
-                        palette::kInk, "<", 72);
+  Button& back = iconButton(icons, "Back", {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .position = {85, 0}, .size = {130, 120}},
+                            palette::kInk, kGlyphBack, 72);
   back.onClick.addListener(callOn(ui.object(), "back"));
-  Button& done = button(icons, "Done", {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {-85, 0}, .size = {130, 120}},
-                        palette::kAccent, "View", 44);
+  Button& done = iconButton(icons, "Done", {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {-85, 0}, .size = {130, 120}},
+                            palette::kAccent, kGlyphView, 72);
   done.onClick.addListener(callOn(game.object(), "done"));
   game.topIcons = &icons;
 
@@ -219,12 +230,12 @@ void makeTopBar(SceneObject& canvas, GameManager& game, UIManager& ui) {
 
 void makeMiddle(SceneObject& canvas, GameManager& game) {
   SceneObject& icons = widget(canvas, "MiddleIcons", {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {-80, 200}, .size = {130, 130}});
-  Button& reset = button(icons, "Reset", fill(), palette::kInk, "Reset", 36);
+  Button& reset = iconButton(icons, "Reset", fill(), palette::kInk, kGlyphReset, 72);
   reset.onClick.addListener(callOn(game.object(), "reset"));
   game.middleIcons = &icons;
 
-  game.appricationText = label(canvas, "Appreciation", {.position = {0, 250}, .size = {1000, 200}}, "", 110,
-                               palette::kAccent);
+  // Above the model and clear of the controls at the screen's sides.
+  game.appricationText = label(canvas, "Appreciation", {.position = {0, 560}, .size = {900, 160}}, "", 88, kWord);
 }
 
 void makeStrip(SceneObject& canvas, GameManager& game) {
@@ -264,11 +275,11 @@ void makeBottomIcons(SceneObject& canvas, GameManager& game, UIManager& ui) {
   SceneObject& icons = widget(canvas, "BottomIcons",
                               {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 80}, .size = {0, 220}, .pivot = {0.5f, 0}});
   SceneObject& controls = ui.object();
-  button(icons, "Home", {.position = {-320, 0}, .size = {260, 160}}, palette::kInk, "Home", 48)
+  iconButton(icons, "Home", {.position = {-320, 0}, .size = {260, 160}}, palette::kInk, kGlyphHome, 88)
       .onClick.addListener(callOn(controls, "home"));
-  button(icons, "Share", {.position = {0, 0}, .size = {260, 160}}, palette::kAccent, "Share", 48)
+  iconButton(icons, "Share", {.position = {0, 0}, .size = {260, 160}}, palette::kAccent, kGlyphShare, 88)
       .onClick.addListener(callOn(controls, "share"));
-  button(icons, "Save", {.position = {320, 0}, .size = {260, 160}}, palette::kInk, "Save", 48)
+  iconButton(icons, "Save", {.position = {320, 0}, .size = {260, 160}}, palette::kInk, kGlyphSave, 88)
       .onClick.addListener(callOn(controls, "downloadImageToGallery"));
   icons.setActive(false);
   game.bottomIcons = &icons;

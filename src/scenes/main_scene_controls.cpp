@@ -109,9 +109,6 @@ void makePlayControls(SceneObject& canvas, GameManager& game, UIManager& ui) {
 
   if (game.topIcons && game.topIcons->childCount() > 0) ui.backButton = game.topIcons->child(0);
   ui.bottomIcons = game.bottomIcons;
-  for (const char* name : {"TopBar", "ProgressTrack", "MiddleIcons", "Scroller", "Appreciation"}) {
-    if (SceneObject* control = canvas.findChild(name)) ui.otherControls.emplace_back(control);
-  }
 }
 
 }  // namespace bloc

@@ -87,6 +87,7 @@ Status AppLoop::run() {
       last = now;
     }
     engine_.frame(step);
+    if (frame == 0 && options_.afterFirstFrame) options_.afterFirstFrame();
     if (engine_.quitRequested()) {
       engine_.applicationQuitting();
       break;
