@@ -8,7 +8,8 @@
 namespace bloc {
 
 void buildHomeScene(Engine& engine) {
-  engine.createObject("MoveJSON").addComponent<MoveJSON>();
+  MoveJSON& installer = engine.createObject("MoveJSON").addComponent<MoveJSON>();
+  makeInstallPanel(engine, installer);
   createAdsObject(engine);
 }
 
