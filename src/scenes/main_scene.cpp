@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/ads_demo_script.h"
 #include "camera/camera_pan.h"
 #include "frontend/music_manager.h"
 #include "frontend/small_components.h"
@@ -239,8 +240,11 @@ void makeMiddle(SceneObject& canvas, GameManager& game) {
 }
 
 void makeStrip(SceneObject& canvas, GameManager& game) {
+  // The banner keeps the bottom edge; the strip stands on it.
   Image& back = image(canvas, "Scroller",
-                      {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .size = {0, kStripHeight}, .pivot = {0.5f, 0}}, kStrip);
+                      {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, AdsDemoScript::kBannerReserve},
+                       .size = {0, kStripHeight}, .pivot = {0.5f, 0}},
+                      kStrip);
   SceneObject& scroller = back.object();
   scroller.addComponent<ScrollerController>();
   ScrollRect& scroll = scroller.addComponent<ScrollRect>();
@@ -273,7 +277,8 @@ void makeStrip(SceneObject& canvas, GameManager& game) {
 // The completion view's row: home, and the picture of the model to share or to save.
 void makeBottomIcons(SceneObject& canvas, GameManager& game, UIManager& ui) {
   SceneObject& icons = widget(canvas, "BottomIcons",
-                              {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 80}, .size = {0, 220}, .pivot = {0.5f, 0}});
+                              {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 80 + AdsDemoScript::kBannerReserve},
+                               .size = {0, 220}, .pivot = {0.5f, 0}});
   SceneObject& controls = ui.object();
   iconButton(icons, "Home", {.position = {-320, 0}, .size = {260, 160}}, palette::kInk, kGlyphHome, 88)
       .onClick.addListener(callOn(controls, "home"));
