@@ -15,6 +15,9 @@ void Ads::start() {
   }
   SceneObject& ads = engine().instantiate(*myAds);
   ads.setName(Ads_Script::kObjectName);
+  // Kept from the start: a scene change before its scripts' first frame (the play shortcut
+  // leaves the start-up scene after one frame) would otherwise take it, and none is made again.
+  engine().keepAcrossScenes(ads);
   GlobalValues::adsActive = true;
 }
 

@@ -165,5 +165,17 @@ TEST_F(Unlock, LeavingTheCatalogueDuringTheVideoEndsTheSubscription) {
   EXPECT_EQ(Prefs::getInt("U0-2"), 0);
 }
 
+// The play shortcut leaves the start-up scene after its first frame, in which the ads object
+// was made but had not started yet.
+TEST_F(Unlock, TheAdsObjectOutlivesASceneLeftInItsFirstFrame) {
+  ASSERT_TRUE(engine.openScene("Home"));
+  engine.frame(kStep);
+  ASSERT_TRUE(GlobalValues::adsActive);
+  ASSERT_TRUE(engine.openScene("Gallery"));
+  run(0.5);
+  EXPECT_TRUE(Ads_Script::current);
+  EXPECT_NE(engine.find("Ads"), nullptr);
+}
+
 }  // namespace
 }  // namespace bloc
