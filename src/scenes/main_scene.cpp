@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ads/ads_demo_script.h"
+#include "authoring/play_view.h"
 #include "camera/camera_pan.h"
 #include "frontend/music_manager.h"
 #include "frontend/small_components.h"
@@ -77,8 +78,6 @@ constexpr glm::vec3 kStripTilt{-30.0f, 0.0f, 0.0f};
 
 // Where a button's part shows, from its button's centre, in strip units.
 glm::vec3 partInLeaningButton() { return quatFromEuler(kStripTilt) * GameManager::kButtonPartPosition; }
-// The controller holds the camera level with the group; this centres the group between the bars.
-constexpr float kCameraPitch = 3.0f;
 
 void makeWorld(Engine& engine, GameManager& game) {
   SceneObject& sun = engine.createObject("Light");
@@ -124,11 +123,13 @@ void makeWorld(Engine& engine, GameManager& game) {
 GameManager& makeCamera(Engine& engine) {
   SceneObject& view = engine.createObject("Main Camera");
   view.tag = "MainCamera";
-  view.transform().setEulerAngles({kCameraPitch, 0.0f, 0.0f});
+  // The controller holds the camera level with the group; the pitch centres the group between
+  // the bars. The shipped models are framed for this camera.
+  view.transform().setEulerAngles({play_view::kPlayCameraPitch, 0.0f, 0.0f});
   Camera& camera = view.addComponent<Camera>();
   camera.cullingMask = kGameLayers & ~layerBit(kFireworksLayer);
   camera.backgroundColor = kSky;
-  camera.fieldOfView = 72.0f;
+  camera.fieldOfView = play_view::kFieldOfView;
   camera.farClipPlane = 500.0f;
   GameManager& game = view.addComponent<GameManager>();
   CameraPan& pan = view.addComponent<CameraPan>();
