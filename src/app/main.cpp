@@ -5,6 +5,7 @@
 
 #include "app/startup.h"
 #include "level/global_values.h"
+#include "level/level_installation.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -67,8 +68,10 @@ int main(int argc, char** argv) {
   if (playModel) {
     bloc::GlobalValues::currentCategory = 0;
     bloc::GlobalValues::currentModel = *playModel;
-    // The start-up scene installs the level files in its first frame.
+    // The start-up scene starts installing the level files in its first frame; the shortcut
+    // waits for them, as a player would wait for the loading panel.
     engine.frame(engine.fixedStep());
+    bloc::LevelInstallation::wait();
     if (!engine.openScene("Main")) return 1;
   }
   if (bloc::Status ran = (*app)->run(); !ran) {

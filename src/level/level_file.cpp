@@ -205,6 +205,10 @@ Result<Model> parseLevel(std::string_view json, std::string_view fileName, const
 Result<Model> readLevelFile(const std::filesystem::path& file, const LevelCheck& check) {
   Result<std::uintmax_t> size = readableFileSize(file);
   if (!size) return failure(size.error());
+  if (*size > kMaxLevelBytes) {
+    return failure(file.generic_string() + ": the file is " + std::to_string(*size) + " bytes, more than the " +
+                   std::to_string(kMaxLevelBytes) + " a level may have");
+  }
   // Read straight into simdjson's padded buffer, so the text is not copied again to parse it.
   simdjson::padded_string text(static_cast<std::size_t>(*size));
   const std::string name = file.generic_string();

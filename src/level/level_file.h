@@ -47,6 +47,9 @@ struct Model {
 struct LevelCheck {
   // Whether a mesh number names a shape the game has; without it only negative meshes are refused.
   std::function<bool(int32_t)> meshExists;
+  // Mesh numbers below this are shapes the game ships: one that does not load means the game's
+  // own resources are missing, not that the level is wrong.
+  int32_t shippedMeshes = 0;
 };
 
 // Reads a level from JSON text. A key the records do not have is ignored and a missing key

@@ -7,6 +7,9 @@
 
 namespace bloc {
 
-void buildHomeScene(Engine& engine) { engine.createObject("MoveJSON").addComponent<MoveJSON>(); }
+void buildHomeScene(Engine& engine) {
+  MoveJSON& installer = engine.createObject("MoveJSON").addComponent<MoveJSON>();
+  makeInstallPanel(engine, installer);
+}
 
 }  // namespace bloc

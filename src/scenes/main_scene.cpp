@@ -1,9 +1,8 @@
 // The play scene: the model in a soft sky, the camera with the play controller and its camera
 // control, and the play screen over it: the top bar with the group bar and the progress bar,
-// the appreciation word, the part strip along the bottom and the completion view's icons.
+// the appreciation word, the part strip along the bottom and the completion view's icons; the
+// play screen's own controls are in main_scene_controls.cpp.
 
-#include <cstdint>
-#include <functional>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -12,6 +11,7 @@
 
 #include "camera/camera_pan.h"
 #include "frontend/small_components.h"
+#include "frontend/store_notice.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
@@ -34,6 +34,8 @@
 #include "play/compare.h"
 #include "play/game_manager.h"
 #include "play/scroller_controller.h"
+#include "playui/ui_manager.h"
+#include "scenes/main_scene_controls.h"
 #include "scenes/main_scene_looks.h"
 #include "scenes/scenes.h"
 #include "scenes/widgets.h"
@@ -95,6 +97,7 @@ void makeWorld(Engine& engine, GameManager& game) {
 
   // Below the model, so the shells rise around it.
   SceneObject& fireworks = engine.createObject("Fireworks");
+  fireworks.layer = kFireworksLayer;
   fireworks.transform().setPosition({0.0f, -7.0f, 28.0f});
   Fireworks& show = fireworks.addComponent<Fireworks>();
   show.area = {5.0f, 0.0f, 2.0f};
@@ -110,7 +113,7 @@ GameManager& makeCamera(Engine& engine) {
   view.tag = "MainCamera";
   view.transform().setEulerAngles({kCameraPitch, 0.0f, 0.0f});
   Camera& camera = view.addComponent<Camera>();
-  camera.cullingMask = kGameLayers;
+  camera.cullingMask = kGameLayers & ~layerBit(kFireworksLayer);
   camera.backgroundColor = kSky;
   camera.fieldOfView = 72.0f;
   camera.farClipPlane = 500.0f;
@@ -174,7 +177,7 @@ void makeTemplates(Engine& engine, GameManager& game) {
   game.videoPlayerGameobject = &createTutorialPanelTemplate(engine);
 }
 
-void makeTopBar(SceneObject& canvas, GameManager& game) {
+void makeTopBar(SceneObject& canvas, GameManager& game, UIManager& ui) {
   Image& bar = image(canvas, "TopBar", {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .size = {0, 170}, .pivot = {0.5f, 1}},
                      kBar);
   bar.raycastTarget = false;
@@ -183,7 +186,7 @@ void makeTopBar(SceneObject& canvas, GameManager& game) {
   SceneObject& icons = widget(bar.object(), "TopIcons", fill());
   Button& back = button(icons, "Back", {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .position = {85, 0}, .size = {130, 120}},
                         palette::kInk, "<", 72);
-  back.onClick.addListener(callOn(game.object(), "back"));
+  back.onClick.addListener(callOn(ui.object(), "back"));
   Button& done = button(icons, "Done", {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {-85, 0}, .size = {130, 120}},
                         palette::kAccent, "View", 44);
   done.onClick.addListener(callOn(game.object(), "done"));
@@ -232,13 +235,15 @@ void makeStrip(SceneObject& canvas, GameManager& game) {
   scroll.vertical = false;
   scroll.movementType = ScrollRect::MovementType::Clamped;
 
-  // The cards sit to the right of their buttons; the window onto the row moves left as far, so
-  // the first and last cards keep the same margin from the strip's ends.
+  // The cards sit to the right of their buttons; the scroll view's window onto the row moves
+  // left as far, so the first and last cards keep the same margin from the strip's ends, while
+  // the cards are clipped to the strip itself.
   const glm::vec3 part = partInLeaningButton();
-  Place window = fill(10);
+  SceneObject& clip = widget(scroller, "Clip", fill(10));
+  clip.addComponent<RectMask>();
+  Place window = fill();
   window.position.x = -part.x * kStripScale;
-  SceneObject& viewport = widget(scroller, "Viewport", window);
-  viewport.addComponent<RectMask>();
+  SceneObject& viewport = widget(clip, "Viewport", window);
   scroll.viewport = RectTransform::of(viewport);
   // The row runs where its cards stand in the middle of the strip.
   SceneObject& content = widget(viewport, "Content", {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f},
@@ -253,30 +258,17 @@ void makeStrip(SceneObject& canvas, GameManager& game) {
   game.buttonList = &content;
 }
 
-constexpr int32_t kSharePicture = 1;
-constexpr int32_t kSavePicture = 2;
-
-// The model's picture is cut from the screen once the model is scaled to its frame.
-std::function<void()> takePicture(GameManager& game, int32_t use) {
-  return [self = Ref<GameManager>(game), use] {
-    if (!self) return;
-    self->click();
-    // Square and in place, so the frame markers span the model as the crop expects.
-    self->reset();
-    self->textureCreation();
-    self->startRoutine(self->saveCustomizeScreenshot(use, 1));
-  };
-}
-
-void makeBottomIcons(SceneObject& canvas, GameManager& game) {
+// The completion view's row: home, and the picture of the model to share or to save.
+void makeBottomIcons(SceneObject& canvas, GameManager& game, UIManager& ui) {
   SceneObject& icons = widget(canvas, "BottomIcons",
                               {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 80}, .size = {0, 220}, .pivot = {0.5f, 0}});
-  Button& home = button(icons, "Home", {.position = {-320, 0}, .size = {260, 160}}, palette::kInk, "Gallery", 48);
-  home.onClick.addListener(callOn(game.object(), "back"));
+  SceneObject& controls = ui.object();
+  button(icons, "Home", {.position = {-320, 0}, .size = {260, 160}}, palette::kInk, "Home", 48)
+      .onClick.addListener(callOn(controls, "home"));
   button(icons, "Share", {.position = {0, 0}, .size = {260, 160}}, palette::kAccent, "Share", 48)
-      .onClick.addListener(takePicture(game, kSharePicture));
+      .onClick.addListener(callOn(controls, "share"));
   button(icons, "Save", {.position = {320, 0}, .size = {260, 160}}, palette::kInk, "Save", 48)
-      .onClick.addListener(takePicture(game, kSavePicture));
+      .onClick.addListener(callOn(controls, "downloadImageToGallery"));
   icons.setActive(false);
   game.bottomIcons = &icons;
 }
@@ -288,6 +280,7 @@ void makeToast(SceneObject& canvas) {
   card.raycastTarget = false;
   label(card.object(), "Message", fill(20), "", 48, palette::kWhite);
   toast.addComponent<Toast>();
+  toast.addComponent<StoreNotice>();
 }
 
 }  // namespace
@@ -297,17 +290,19 @@ void buildMainScene(Engine& engine) {
   engine.createObject("EventSystem").addComponent<EventSystem>();
   if (!engine.find("Music")) createMusicObject(engine);
 
+  UIManager& ui = makeUiManager(engine);
   GameManager& game = makeCamera(engine);
   makeWorld(engine, game);
   makeTemplates(engine, game);
 
   SceneObject& canvas = engine.createObject("Canvas");
   canvas.addComponent<Canvas>();
-  makeTopBar(canvas, game);
+  makeTopBar(canvas, game, ui);
   makeMiddle(canvas, game);
   makeStrip(canvas, game);
-  makeBottomIcons(canvas, game);
+  makeBottomIcons(canvas, game, ui);
   game.canvasParent = &canvas;
+  makePlayControls(canvas, game, ui);
   makeToast(canvas);
 }
 

@@ -30,9 +30,9 @@ class HintGlow final : public Component {
   void update() override;
 };
 
-// Whenever another group comes on view, the group bar scrolls so that group's button shows:
-// the bar's ends for the first and last groups, and in between in proportion, which for a row
-// of like buttons keeps every one of them inside the view. In between, the player scrolls.
+// Whenever another group comes on view, the group bar scrolls just far enough for that group's
+// button to show whole; a button already in sight leaves the bar still. In between, the player
+// scrolls.
 class GroupBarFollow final : public Component {
  public:
   Ref<GameManager> game;

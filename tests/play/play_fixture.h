@@ -6,7 +6,8 @@
 // progress lives in an in-memory preference store; fingers are driven between fixed-step
 // frames.
 //
-// Shapes 0 to 6 are cubes whose meshes are named by their number.
+// Shapes 0 to 6 are cubes whose meshes are named by their number; shape 6 is as small as the
+// real decoration, 15/2500 of the others.
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,11 @@ inline void provideShapes() {
     const std::string name = std::to_string(n);
     auto mesh = std::make_shared<Mesh>(*Mesh::cube());
     mesh->name = name;
+    if (n == 6) {
+      std::vector<glm::vec3> small = mesh->vertices();
+      for (glm::vec3& v : small) v *= 15.0f / 2500.0f;
+      mesh->setVertices(std::move(small));
+    }
     std::shared_ptr<SceneObject> shape = SceneObject::makeTemplate(name);
     shape->addComponent<MeshRenderer>(mesh, std::make_shared<Material>(glm::vec4(0.9f, 0.9f, 1.0f, 1.0f)));
     Resources::provide<SceneObject>("Shapes/" + name, shape);

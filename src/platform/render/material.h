@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/render_target.h"
 #include "platform/render/texture.h"
 
 namespace bloc {
@@ -24,6 +25,14 @@ class Material {
   // Blends even at colour alpha 1 without a texture alpha: meshes whose vertex colours carry
   // the alpha (UI).
   bool blend = false;
+  // A picture that a camera draws into (its target texture), shown in place of `texture`, and
+  // the name it goes by, for components that fill materials by name (a mirror fills
+  // "_ReflectionTex"): a material with a name for it has the property.
+  std::shared_ptr<RenderTarget> renderTexture;
+  std::string renderTextureProperty;
+  // The render texture is looked up where the fragment is on the screen, not by the mesh's
+  // texture coordinates: a mirror shows what its camera drew for that same spot of the view.
+  bool screenSpaceTexture = false;
 
   bool transparent() const { return blend || color.a < 1.0f || (texture && texture->hasAlpha()); }
 };

@@ -42,23 +42,28 @@ uniform sampler2D uTexture;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uAmbientGround;
+uniform bool uScreenUv;
+uniform vec2 uViewport;
 uniform float uSpecular;
 uniform float uShininess;
 uniform vec3 uCameraPosition;
 out vec4 fragColor;
 void main() {
   vec4 base = uColor * vColor;
-  if (uTextured) base *= texture(uTexture, vUv);
+  if (uTextured) base *= texture(uTexture, uScreenUv ? gl_FragCoord.xy / uViewport : vUv);
   if (!uLit) {
     fragColor = base;
     return;
   }
   vec3 n = normalize(vNormal);
+  // Sky above, ground below: a face's ambient follows how far it turns up.
+  vec3 ambient = mix(uAmbientGround, uAmbient, 0.5 + 0.5 * n.y);
   float diffuse = max(dot(n, uLightDirection), 0.0);
   vec3 toEye = normalize(uCameraPosition - vWorld);
   vec3 halfway = normalize(uLightDirection + toEye);
   float highlight = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), uShininess) * uSpecular : 0.0;
-  fragColor = vec4(base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * highlight, base.a);
+  fragColor = vec4(base.rgb * (ambient + uLightColor * diffuse) + uLightColor * highlight, base.a);
 }
 )";
 
@@ -115,6 +120,9 @@ Result<std::unique_ptr<ShaderProgram>> ShaderProgram::build() {
   u.lightDirection = glGetUniformLocation(p, "uLightDirection");
   u.lightColor = glGetUniformLocation(p, "uLightColor");
   u.ambient = glGetUniformLocation(p, "uAmbient");
+  u.ambientGround = glGetUniformLocation(p, "uAmbientGround");
+  u.screenUv = glGetUniformLocation(p, "uScreenUv");
+  u.viewport = glGetUniformLocation(p, "uViewport");
   u.specular = glGetUniformLocation(p, "uSpecular");
   u.shininess = glGetUniformLocation(p, "uShininess");
   u.cameraPosition = glGetUniformLocation(p, "uCameraPosition");

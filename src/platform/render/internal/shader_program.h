@@ -27,7 +27,10 @@ class ShaderProgram {
     GLint texture = -1;
     GLint lightDirection = -1;  // towards the light
     GLint lightColor = -1;
-    GLint ambient = -1;
+    GLint ambient = -1;        // from above
+    GLint ambientGround = -1;  // from below
+    GLint screenUv = -1;       // textures looked up by the fragment's place on the screen
+    GLint viewport = -1;       // its size in pixels
     GLint specular = -1;
     GLint shininess = -1;
     GLint cameraPosition = -1;
