@@ -146,8 +146,7 @@ void makeTemplates(Engine& engine, GameManager& game) {
   const glm::quat lean = quatFromEuler(kStripTilt);
   const glm::vec3 part = partInLeaningButton();
   const glm::vec3 behindPart = glm::inverse(lean) * glm::vec3(part.x, part.y, 0.0f);
-  Image& card =
-      image(partButton, "Card", {.position = glm::vec2(behindPart), .size = glm::vec2(kCardSide)}, kCard);
+  Image& card = image(partButton, "Card", {.position = glm::vec2(behindPart), .size = glm::vec2(kCardSide)}, kCard);
   card.sprite = roundedCard(kSky, false);
   card.transform().setLocalPosition(behindPart);
   card.transform().setLocalRotation(glm::inverse(lean));
@@ -167,8 +166,8 @@ void makeTemplates(Engine& engine, GameManager& game) {
   label(groupButt, "Label", fill(), "", 44, palette::kWhite);
   Image& lock = image(groupButt, "Lock", fill(), kLockVeil);
   lock.raycastTarget = false;
-  image(lock.object(), "Mark",
-        {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .position = {-20, 20}, .size = {30, 30}}, palette::kInk)
+  image(lock.object(), "Mark", {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .position = {-20, 20}, .size = {30, 30}},
+        palette::kInk)
       .raycastTarget = false;
   game.groupButtonPrefab = &groupButt;
 
@@ -177,42 +176,34 @@ void makeTemplates(Engine& engine, GameManager& game) {
 }
 
 void makeTopBar(SceneObject& canvas, GameManager& game) {
-  Image& bar = image(canvas, "TopBar",
-                     {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .size = {0, 170}, .pivot = {0.5f, 1}}, kBar);
+  Image& bar = image(canvas, "TopBar", {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .size = {0, 170}, .pivot = {0.5f, 1}},
+                     kBar);
   bar.raycastTarget = false;
 
   // Child 0 stays in the completion view; the others leave with the play screen.
   SceneObject& icons = widget(bar.object(), "TopIcons", fill());
-  Button& back =
-      button(icons, "Back",
-             {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .position = {85, 0}, .size = {130, 120}},
-             palette::kInk, "<", 72);
+  Button& back = button(icons, "Back", {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .position = {85, 0}, .size = {130, 120}},
+                        palette::kInk, "<", 72);
   back.onClick.addListener(callOn(game.object(), "back"));
-  Button& done =
-      button(icons, "Done",
-             {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {-85, 0}, .size = {130, 120}},
-             palette::kAccent, "View", 44);
+  Button& done = button(icons, "Done", {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {-85, 0}, .size = {130, 120}},
+                        palette::kAccent, "View", 44);
   done.onClick.addListener(callOn(game.object(), "done"));
   game.topIcons = &icons;
 
   // The group bar scrolls when a model has more groups than fit between the two icons.
-  SceneObject& groups =
-      widget(bar.object(), "Groups", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {-340, -30}});
+  SceneObject& groups = widget(bar.object(), "Groups", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {-340, -30}});
   groups.addComponent<RectMask>();
   ScrollRect& scroll = groups.addComponent<ScrollRect>();
   scroll.vertical = false;
   scroll.movementType = ScrollRect::MovementType::Clamped;
-  SceneObject& row =
-      widget(groups, "GroupList",
-             {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .size = {100, 140}, .pivot = {0, 0.5f}});
+  SceneObject& row = widget(groups, "GroupList", {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .size = {100, 140}, .pivot = {0, 0.5f}});
   scroll.content = RectTransform::of(row);
   game.groupList = &row;
   groups.addComponent<GroupBarFollow>().game = game;
 
-  Image& track = image(
-      canvas, "ProgressTrack",
-      {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .position = {0, -170}, .size = {0, 18}, .pivot = {0.5f, 1}},
-      kTrack);
+  Image& track = image(canvas, "ProgressTrack",
+                       {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .position = {0, -170}, .size = {0, 18}, .pivot = {0.5f, 1}},
+                       kTrack);
   track.raycastTarget = false;
   Image& progress = image(track.object(), "Progress", fill(), kSelectedGroup);
   progress.type = Image::Type::Filled;
@@ -224,21 +215,18 @@ void makeTopBar(SceneObject& canvas, GameManager& game) {
 }
 
 void makeMiddle(SceneObject& canvas, GameManager& game) {
-  SceneObject& icons =
-      widget(canvas, "MiddleIcons",
-             {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {-80, 200}, .size = {130, 130}});
+  SceneObject& icons = widget(canvas, "MiddleIcons", {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {-80, 200}, .size = {130, 130}});
   Button& reset = button(icons, "Reset", fill(), palette::kInk, "Reset", 36);
   reset.onClick.addListener(callOn(game.object(), "reset"));
   game.middleIcons = &icons;
 
-  game.appricationText =
-      label(canvas, "Appreciation", {.position = {0, 250}, .size = {1000, 200}}, "", 110, palette::kAccent);
+  game.appricationText = label(canvas, "Appreciation", {.position = {0, 250}, .size = {1000, 200}}, "", 110,
+                               palette::kAccent);
 }
 
 void makeStrip(SceneObject& canvas, GameManager& game) {
-  Image& back = image(
-      canvas, "Scroller",
-      {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .size = {0, kStripHeight}, .pivot = {0.5f, 0}}, kStrip);
+  Image& back = image(canvas, "Scroller",
+                      {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .size = {0, kStripHeight}, .pivot = {0.5f, 0}}, kStrip);
   SceneObject& scroller = back.object();
   scroller.addComponent<ScrollerController>();
   ScrollRect& scroll = scroller.addComponent<ScrollRect>();
@@ -254,12 +242,9 @@ void makeStrip(SceneObject& canvas, GameManager& game) {
   viewport.addComponent<RectMask>();
   scroll.viewport = RectTransform::of(viewport);
   // The row runs where its cards stand in the middle of the strip.
-  SceneObject& content = widget(viewport, "Content",
-                                {.anchorMin = {0, 0.5f},
-                                 .anchorMax = {0, 0.5f},
-                                 .position = {0, -part.y * kStripScale},
-                                 .size = {100, kCardSide},
-                                 .pivot = {0, 0.5f}});
+  SceneObject& content = widget(viewport, "Content", {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f},
+                                                      .position = {0, -part.y * kStripScale},
+                                                      .size = {100, kCardSide}, .pivot = {0, 0.5f}});
   content.transform().setLocalScale(glm::vec3(kStripScale));
   content.transform().setLocalEulerAngles(kStripTilt);
   scroll.content = RectTransform::of(content);
@@ -285,11 +270,9 @@ std::function<void()> takePicture(GameManager& game, int32_t use) {
 }
 
 void makeBottomIcons(SceneObject& canvas, GameManager& game) {
-  SceneObject& icons = widget(
-      canvas, "BottomIcons",
-      {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 80}, .size = {0, 220}, .pivot = {0.5f, 0}});
-  Button& home =
-      button(icons, "Home", {.position = {-320, 0}, .size = {260, 160}}, palette::kInk, "Gallery", 48);
+  SceneObject& icons = widget(canvas, "BottomIcons",
+                              {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 80}, .size = {0, 220}, .pivot = {0.5f, 0}});
+  Button& home = button(icons, "Home", {.position = {-320, 0}, .size = {260, 160}}, palette::kInk, "Gallery", 48);
   home.onClick.addListener(callOn(game.object(), "back"));
   button(icons, "Share", {.position = {0, 0}, .size = {260, 160}}, palette::kAccent, "Share", 48)
       .onClick.addListener(takePicture(game, kSharePicture));
