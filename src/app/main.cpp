@@ -5,10 +5,12 @@
 
 #include "app/startup.h"
 #include "level/global_values.h"
+#include "level/level_installation.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/io/app_info.h"
+#include "platform/io/settings.h"
 #include "platform/window/app_loop.h"
 #include "scenes/scenes.h"
 
@@ -23,6 +25,13 @@ int main(int argc, char** argv) {
   cli.add_option("--frames", loop.frames, "Frames to run (default: until the window is closed)")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--screenshot", loop.screenshot, "Write the last frame to this PNG file");
+  std::string antiAliasing;
+  cli.add_option("--anti-aliasing", antiAliasing,
+                 "auto (none on a software renderer, else 4x), off, 2x, 4x or 8x (default: the "
+                 "display.antiAliasing setting)")
+      ->check([](const std::string& text) {
+        return bloc::parseAntiAliasing(text) ? std::string() : "not auto, off or a sample count";
+      });
   std::optional<int> playModel;
   cli.add_option("--play", playModel,
                  "Developer shortcut: open model M of category 0 in the play scene, right after "
@@ -33,9 +42,20 @@ int main(int argc, char** argv) {
   if (loop.display.headless && loop.frames == 0) loop.frames = 1;
 
   bloc::startPlatformServices(startup);
+  if (antiAliasing.empty()) antiAliasing = bloc::Settings::text("display.antiAliasing", "auto");
+  if (const std::optional<int> samples = bloc::parseAntiAliasing(antiAliasing)) {
+    loop.display.antiAliasing = *samples;
+  } else {
+    bloc::Log::error("The display.antiAliasing setting \"" + antiAliasing +
+                     "\" is not auto, off or a sample count");
+  }
   bloc::Log::info(std::string(bloc::AppInfo::productName()) + " " + std::string(bloc::AppInfo::version()));
+  // After the first frame: opening the device can take a tenth of a second, more when it fails.
   // Without a sound device the game goes on silently; the failure is logged.
-  (void)bloc::Audio::open();
+  loop.afterFirstFrame = [] {
+    bloc::Log::info("First frame shown");
+    (void)bloc::Audio::open();
+  };
 
   bloc::Engine engine;
   auto app = bloc::AppLoop::open(engine, loop);
@@ -48,11 +68,16 @@ int main(int argc, char** argv) {
   if (playModel) {
     bloc::GlobalValues::currentCategory = 0;
     bloc::GlobalValues::currentModel = *playModel;
-    // The start-up scene installs the level files in its first frame.
+    // The start-up scene starts installing the level files in its first frame; the shortcut
+    // waits for them, as a player would wait for the loading panel.
     engine.frame(engine.fixedStep());
+    bloc::LevelInstallation::wait();
     if (!engine.openScene("Main")) return 1;
   }
-  if (bloc::Status ran = (*app)->run(); !ran) {
+  const bloc::Status ran = (*app)->run();
+  // The installation must not outlive the services it uses; what it left is done next start.
+  bloc::LevelInstallation::stop();
+  if (!ran) {
     bloc::Log::error(ran.error());
     return 1;
   }

@@ -70,8 +70,7 @@ void Compare::backIntoButton() {
   object().setParent(parent.get(), false);
   object().setAsFirstSibling();
   transform().setLocalPosition(GameManager::kButtonPartPosition);
-  transform().setLocalScale(
-      GameManager::buttonPartScale(transform().localScale(), GameManager::meshNumber(object())));
+  transform().setLocalScale(GameManager::buttonPartScale(object(), transform().localScale()));
 }
 
 }  // namespace bloc

@@ -98,7 +98,7 @@ class GameManager : public AdsCalling, public CameraSubject {
   Model model;
   glm::vec3 originalRotation{0.0f};
   std::vector<std::string> wordFroAppreciation{"Awesome",    "Amazing",  "Out of this World",
-                                               "Remarkable", "Wondrous", "Magnificant"};
+                                               "Remarkable", "Wondrous", "Magnificent"};
   float _timeToCompleteAnimation = 0.0f;
   float imageSizeLimit = 280.0f;  // pixels of the larger side of the model's picture
   Rect rect;                      // the screen area of the picture, clipped to the screen
@@ -107,7 +107,6 @@ class GameManager : public AdsCalling, public CameraSubject {
   // Where a part rests in its button, and how large its largest side is there.
   static constexpr glm::vec3 kButtonPartPosition{9.0f, 25.0f, -50.0f};
   static constexpr float kButtonPartSize = 15.0f;
-  static constexpr float kButtonPartSizeOfMesh6 = 2500.0f;
   static constexpr glm::vec4 kReusedButtonColour{0.8431f, 0.8431f, 0.8431f, 1.0f};
   static constexpr int32_t kModelLayer = 9;
   static constexpr float kToastSeconds = 1.5f;
@@ -120,10 +119,10 @@ class GameManager : public AdsCalling, public CameraSubject {
   SceneObject* partCreation(int32_t i, int32_t j, bool isPlaced, bool isemptyGameObject,
                             bool isUseOldGameObject);
   static float maxValue(glm::vec3 localScale);
-  // The scale of a part in its button: largest side 15 (2500 for mesh 6), level proportions.
-  static glm::vec3 buttonPartScale(glm::vec3 localScale, std::optional<int32_t> mesh);
-  // The mesh number a part carries as the name of its mesh.
-  static std::optional<int32_t> meshNumber(const SceneObject& part);
+  // The scale of a part in its button: the level's proportions, and 15 units on the largest
+  // side of its mesh as turned in the button (which makes the tiny decoration, mesh 6, 2500
+  // times its level scale).
+  static glm::vec3 buttonPartScale(const SceneObject& part, glm::vec3 levelScale);
   // The local scale part `part` of the group being played has in the model. The hint grows
   // into it, so a part picked up or landing while the hint still grows looks as it will stay.
   glm::vec3 placedScale(int32_t part) const;
@@ -169,6 +168,11 @@ class GameManager : public AdsCalling, public CameraSubject {
   // Back from the completion view that `done` opened: the played group alone on view again,
   // the model root where the level puts it, the play camera.
   void resumePlay();
+  // Whether the whole model, not one group, is on view (the fly-in and the completion view).
+  bool wholeModelOnView() const;
+  // Whether the part with this index of the group being played can leave the strip: its hint
+  // stands shown, so no part goes before its place is known or while it lands.
+  bool canPickUp(int32_t part) const;
 
   // ---- the finished model's picture ----
   // Scales the model root so its frame spans `imageSizeLimit` pixels on its larger side, and
@@ -181,10 +185,9 @@ class GameManager : public AdsCalling, public CameraSubject {
   // Writes `picture` as PNG to <persistent>/<folderName>/<fileName>.jpg, making the folder.
   static Status saveTextureToFile(const Picture& picture, const std::string& folderName,
                                   const std::string& fileName);
-  // The storage permission, then downloadToGallery.
+  // The storage permission, then downloadToGallery (GallerySaving).
   void savetoGallery();
   void downloadToGallery();
-  static constexpr std::string_view kStoragePermission = "android.permission.WRITE_EXTERNAL_STORAGE";
 
   // Whether the model was built; false after a refused level or progress.
   bool isPlayable() const { return playable_; }
@@ -206,6 +209,7 @@ class GameManager : public AdsCalling, public CameraSubject {
   void saveProgress();
   // Logs why, shows a toast and goes back to the catalogue without touching saved progress.
   void refuse(const std::string& reason);
+  void leaveForCatalogue();
   void placeModelRoot();
   // Group j's object and button, and its parts as far as the saved progress has reached.
   void buildGroup(int32_t j);
@@ -217,7 +221,12 @@ class GameManager : public AdsCalling, public CameraSubject {
   SceneObject* groupButton(int32_t index) const;
   void givePaletteMaterial(SceneObject* part);
 
+  // Every group built so far where the level puts it, whole and shown, however far a shrink or
+  // the fly-in had taken it: the finished model as the completion view shows it.
+  void settleWholeModel();
+
   bool playable_ = false;
+  Component::RoutineId flyIn_ = 0;
   // The model root's scale before `textureCreation` enlarged it for the picture.
   std::optional<glm::vec3> scaleBeforePicture_;
 };

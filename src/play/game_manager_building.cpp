@@ -21,9 +21,11 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "play/card_fit.h"
 #include "play/compare.h"
 #include "play/game_manager.h"
 #include "play/scroller_controller.h"
+#include "play/shapes.h"
 
 namespace bloc {
 namespace {
@@ -36,7 +38,7 @@ std::optional<int32_t> parseDecimal(std::string_view text) {
 }
 
 // The reader has checked every triple of a level it accepts.
-glm::vec3 triple(const std::string& text) { return parseTriple(text).value_or(glm::vec3(0.0f)); }
+glm::vec3 triple(std::string_view text) { return parseTriple(text).value_or(glm::vec3(0.0f)); }
 
 std::string shapePath(int32_t mesh) { return "Shapes/" + std::to_string(mesh); }
 std::string meshPath(int32_t mesh) { return "Meshes/" + std::to_string(mesh); }
@@ -45,7 +47,8 @@ LevelCheck shapeCheck() {
   return {.meshExists = [](int32_t mesh) {
     return Resources::load<SceneObject>(shapePath(mesh)) != nullptr &&
            Resources::load<Mesh>(meshPath(mesh)) != nullptr;
-  }};
+  },
+          .shippedMeshes = kShapeCount};
 }
 
 int32_t partCount(const Model& model, int32_t group) {
@@ -92,16 +95,10 @@ float GameManager::maxValue(glm::vec3 localScale) {
   return std::max({std::abs(localScale.x), std::abs(localScale.y), std::abs(localScale.z)});
 }
 
-glm::vec3 GameManager::buttonPartScale(glm::vec3 localScale, std::optional<int32_t> mesh) {
-  const float largest = maxValue(localScale);
-  if (largest == 0.0f) return localScale;
-  return localScale / largest * (mesh == 6 ? kButtonPartSizeOfMesh6 : kButtonPartSize);
-}
-
-std::optional<int32_t> GameManager::meshNumber(const SceneObject& part) {
+glm::vec3 GameManager::buttonPartScale(const SceneObject& part, glm::vec3 levelScale) {
   const MeshRenderer* renderer = part.getComponent<MeshRenderer>();
-  if (!renderer || !renderer->mesh) return std::nullopt;
-  return parseDecimal(renderer->mesh->name);
+  return cardFit(renderer ? renderer->mesh.get() : nullptr, levelScale, part.transform().localRotation(),
+                 kButtonPartSize);
 }
 
 glm::vec3 GameManager::placedScale(int32_t part) const {
@@ -268,7 +265,8 @@ SceneObject* GameManager::partCreation(int32_t i, int32_t j, bool isPlaced, bool
     }
     button->setName(std::to_string(j));
     part->transform().setLocalPosition(kButtonPartPosition);
-    part->transform().setLocalScale(buttonPartScale(triple(p.sca), meshNumber(*part)));
+    part->transform().setLocalEulerAngles(triple(p.rot));
+    part->transform().setLocalScale(buttonPartScale(*part, triple(p.sca)));
   }
 
   part->transform().setLocalEulerAngles(triple(p.rot));
@@ -279,8 +277,11 @@ SceneObject* GameManager::partCreation(int32_t i, int32_t j, bool isPlaced, bool
 void GameManager::refuse(const std::string& reason) {
   Log::error("The model cannot be played: " + reason, &object());
   if (Toast::current) Toast::current->Show("This model cannot be opened.", kToastSeconds);
-  engine().loadScene("Gallery");
+  // Leaving at once would take the toast away with this scene before anyone could read it.
+  invoke("leaveForCatalogue", kToastSeconds);
 }
+
+void GameManager::leaveForCatalogue() { engine().loadScene("Gallery"); }
 
 void GameManager::fillProgressBar() {
   if (!modelProgressBar || totalPartInDiagram == 0) return;

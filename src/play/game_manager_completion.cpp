@@ -81,6 +81,9 @@ Routine GameManager::onComplete_Animation() {
   transform().setPosition(glm::vec3(0.0f));
   requiredGroup = character;
   centerSelection();
+  // Putting the view back from here on means the whole model and the resting camera.
+  initialPositionOfGroup = character->transform().position();
+  initialPosition = glm::vec3(0.0f);
   float delay = 0.35f;
   _timeToCompleteAnimation = 0.35f;
   const std::size_t groups = character->childCount() - 1;
@@ -143,6 +146,8 @@ void GameManager::setIconsVisibility(bool isVisible) {
 
 void GameManager::done() {
   click();
+  // A group that was shrinking away as it ended belongs to the whole model on view.
+  settleWholeModel();
   // The played group's centre is kept for coming back; the view moves it to the whole model.
   if (requiredGroup && requiredGroup->parent() == character.get() &&
       static_cast<int32_t>(requiredGroup->siblingIndex()) == numberofGroupCompleted) {

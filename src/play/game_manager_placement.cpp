@@ -52,9 +52,10 @@ void GameManager::playParticleSystem(SceneObject* _mesh, glm::vec4 color) {
   burst->startColor = color;
   // The burst makes its material from the start colour when it has none.
   burst->material = nullptr;
-  burst->play();
+  // Particles leave from where the effect stands when it plays.
   effect->transform().setPosition(_mesh->transform().position());
   effect->transform().setRotation(_mesh->transform().rotation());
+  burst->play();
 }
 
 void GameManager::checkGameCompletion() {
@@ -72,7 +73,7 @@ void GameManager::checkGameCompletion() {
     if (MusicManager::controller) MusicManager::controller->ShapeSound();
     resetWithAnimation(0.5f);
     scaleDown(requiredGroup.get());
-    startRoutine(onComplete_Animation());
+    flyIn_ = startRoutine(onComplete_Animation());
     Log::error("Time to complete the game");
     return;
   }

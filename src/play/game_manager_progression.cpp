@@ -1,6 +1,8 @@
 // Group by group, part by part: the hint, the next group, looking at a finished group through
 // the group bar, and saving progress.
 
+#include <algorithm>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 
 #include "frontend/music_manager.h"
@@ -51,7 +53,8 @@ const MethodTable& GameManager::methods() const {
                                        .add("deactivePanel", &GameManager::deactivePanel)
                                        .add("textureCreation", &GameManager::textureCreation)
                                        .add("savetoGallery", &GameManager::savetoGallery)
-                                       .add("downloadToGallery", &GameManager::downloadToGallery);
+                                       .add("downloadToGallery", &GameManager::downloadToGallery)
+                                       .add("leaveForCatalogue", &GameManager::leaveForCatalogue);
   return table;
 }
 
@@ -86,16 +89,20 @@ void GameManager::hintFunction() {
 
 Routine GameManager::HintFunction() {
   co_await waitSeconds(1.4);
-  transform().setPosition(initialPosition);
+  // The whole model's view keeps its own camera.
+  if (!wholeModelOnView()) transform().setPosition(initialPosition);
   hintFunction();
   requiredGroup->setActive(true);
 }
 
 void GameManager::moveToNextGroup() {
+  SceneObject* ended = character->child(static_cast<std::size_t>(numberofGroupCompleted));
+  // The player may have opened the whole model's view as the group ended: the next group is
+  // then made ready behind it, and the view stays until the player comes back to play.
+  const bool whole = wholeModelOnView();
   // A finished group looked at since the last part landed gives way to the group just ended,
   // which shrinks away as usual; the next group then comes with its strip.
-  SceneObject* ended = character->child(static_cast<std::size_t>(numberofGroupCompleted));
-  if (ended && requiredGroup != ended) {
+  if (!whole && ended && requiredGroup != ended) {
     requiredGroup->setActive(false);
     buttonAnimation(groupButton(requiredGroup->siblingIndex()), false);
     requiredGroup = ended;
@@ -120,6 +127,14 @@ void GameManager::moveToNextGroup() {
     partCreation(next, i, false, false, i < buttons);
     partCreation(next, i, true, true, false);
   }
+  buttonAnimation(groupButton(next), true);
+  if (whole) {
+    // The marker stays the whole model's pivot; the new group's centre waits for its hint.
+    calculatedCenter = glm::vec3(0.0f);
+    center->setParent(group, true);
+    startRoutine(HintFunction());
+    return;
+  }
   center->transform().setPosition(glm::vec3(0.0f));
   center->setParent(group, true);
 
@@ -133,7 +148,6 @@ void GameManager::moveToNextGroup() {
   initialPosition = {initialPositionOfGroup.x, initialPositionOfGroup.y, 0.0f};
   transform().setPosition(initialPosition);
   startRoutine(HintFunction());
-  buttonAnimation(groupButton(next), true);
 }
 
 void GameManager::selectGroup() {
@@ -188,6 +202,16 @@ void GameManager::click() {
 }
 
 void GameManager::setValues(int32_t sceneIdentifier) {
+  if (playable_ && numberofPartCompletedInDiagram == totalPartInDiagram) {
+    // The picture shows the whole finished model as the completion view does, however early
+    // in the fly-in the player leaves.
+    stopRoutine(flyIn_);
+    engine().tweens().stop(object());
+    settleWholeModel();
+    requiredGroup = character;
+    initialPositionOfGroup = parseTriple(model.pos).value_or(glm::vec3(0.0f));
+    initialPosition = glm::vec3(0.0f);
+  }
   reset();
   saveProgress();
   GlobalValues::isDone = false;
@@ -220,10 +244,11 @@ void GameManager::saveProgress() {
                             ? 100.0f
                             : 100.0f * static_cast<float>(numberofPartCompletedInDiagram) /
                                   static_cast<float>(totalPartInDiagram);
-  // The state first: should the percent not follow, the counts still say which parts stand.
-  (void)Prefs::setString(stateKey(), std::to_string(numberofGroupCompleted) + "," +
-                                         std::to_string(numberofPartCompletedInRequiredGroup));
-  (void)Prefs::setFloat(percentKey(), percent);
+  // One transaction: a crash between the two would leave the percent behind the parts.
+  const PreferenceWrite progress[] = {
+      {stateKey(), std::to_string(numberofGroupCompleted) + "," + std::to_string(numberofPartCompletedInRequiredGroup)},
+      {percentKey(), percent}};
+  (void)Prefs::setAll(progress);
 }
 
 void GameManager::givePaletteMaterial(SceneObject* part) {
@@ -247,6 +272,27 @@ SceneObject* GameManager::partStrip() const {
     if (at->getComponent<ScrollRect>()) return at;
   }
   return buttonList.get();
+}
+
+bool GameManager::wholeModelOnView() const { return requiredGroup && requiredGroup == character; }
+
+bool GameManager::canPickUp(int32_t part) const {
+  if (part != numberofPartCompletedInRequiredGroup || !hint || !hint->activeSelf()) return false;
+  const SceneObject* playing = character->child(static_cast<std::size_t>(numberofGroupCompleted));
+  return playing && hint->parent() == playing && static_cast<int32_t>(hint->siblingIndex()) == part;
+}
+
+void GameManager::settleWholeModel() {
+  const std::size_t built =
+      std::min(static_cast<std::size_t>(numberofGroupCompleted) + 1, model.parent.size());
+  for (std::size_t j = 0; j < built && j + 1 < character->childCount(); ++j) {
+    SceneObject& group = *character->child(j);
+    engine().tweens().stop(group);
+    group.transform().setLocalPosition(parseTriple(model.parent[j].pos).value_or(glm::vec3(0.0f)));
+    group.transform().setLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    group.transform().setLocalScale(glm::vec3(1.0f));
+    group.setActive(true);
+  }
 }
 
 SceneObject* GameManager::groupButton(int32_t index) const {

@@ -58,8 +58,10 @@ void ScrollerController::onBeginDrag(const PointerEvent& pointer) {
   const Camera* main = Camera::main();
   const GameManager* game = main ? main->getComponent<GameManager>() : nullptr;
   if (!selected || selected == &object() || !game || !selected->child(0)) return;
-  // Part buttons carry their part's index: only the next part's button can start a part drag.
-  if (numberInName(*selected) != game->numberofPartCompletedInRequiredGroup) return;
+  // Part buttons carry their part's index: only the next part's button can start a part drag,
+  // and only once its hint shows.
+  const std::optional<int32_t> part = numberInName(*selected);
+  if (!part || !game->canPickUp(*part)) return;
   compare = selected->child(0)->getComponent<Compare>();
   isBlockSelected = compare != nullptr;
 }

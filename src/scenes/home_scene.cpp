@@ -7,6 +7,10 @@
 
 namespace bloc {
 
-void buildHomeScene(Engine& engine) { engine.createObject("MoveJSON").addComponent<MoveJSON>(); }
+void buildHomeScene(Engine& engine) {
+  MoveJSON& installer = engine.createObject("MoveJSON").addComponent<MoveJSON>();
+  makeInstallPanel(engine, installer);
+  createAdsObject(engine);
+}
 
 }  // namespace bloc

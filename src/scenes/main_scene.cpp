@@ -1,9 +1,8 @@
 // The play scene: the model in a soft sky, the camera with the play controller and its camera
 // control, and the play screen over it: the top bar with the group bar and the progress bar,
-// the appreciation word, the part strip along the bottom and the completion view's icons.
+// the appreciation word, the part strip along the bottom and the completion view's icons; the
+// play screen's own controls are in main_scene_controls.cpp.
 
-#include <cstdint>
-#include <functional>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -12,6 +11,7 @@
 
 #include "camera/camera_pan.h"
 #include "frontend/small_components.h"
+#include "frontend/store_notice.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
@@ -34,6 +34,8 @@
 #include "play/compare.h"
 #include "play/game_manager.h"
 #include "play/scroller_controller.h"
+#include "playui/ui_manager.h"
+#include "scenes/main_scene_controls.h"
 #include "scenes/main_scene_looks.h"
 #include "scenes/model_ground.h"
 #include "scenes/scenes.h"
@@ -50,7 +52,18 @@ constexpr glm::vec4 kStrip{0.45f, 0.55f, 0.68f, 0.9f};
 constexpr glm::vec4 kTrack{0.85f, 0.88f, 0.93f, 1.0f};
 constexpr glm::vec4 kSelectedGroup{0.98f, 0.55f, 0.25f, 1.0f};
 constexpr glm::vec4 kUnselectedGroup{0.62f, 0.68f, 0.78f, 1.0f};
-constexpr glm::vec4 kLockVeil{1.0f, 1.0f, 1.0f, 0.55f};
+// Dark enough on the sky, and on the light models, to read at phone size.
+constexpr glm::vec4 kWord{0.72f, 0.30f, 0.05f, 1.0f};
+
+// A control with an icon from the icon font: white on the dark ink, ink on the light accent.
+Button& iconButton(SceneObject& parent, std::string name, const Place& place, glm::vec4 colour, const char* glyph,
+                   int size) {
+  Button& pressable = button(parent, std::move(name), place, colour, glyph, size);
+  Text& icon = *pressable.object().findChild("Label")->getComponent<Text>();
+  icon.font = kIconFont;
+  icon.color = colour == palette::kInk ? palette::kWhite : palette::kInk;
+  return pressable;
+}
 
 // The controller puts a part at (9, 25, -50) in its button, 15 units on its largest side; the
 // strip shows its buttons this many times larger so the part fills most of a square card.
@@ -96,6 +109,7 @@ void makeWorld(Engine& engine, GameManager& game) {
 
   // Below the model, so the shells rise around it.
   SceneObject& fireworks = engine.createObject("Fireworks");
+  fireworks.layer = kFireworksLayer;
   fireworks.transform().setPosition({0.0f, -7.0f, 28.0f});
   Fireworks& show = fireworks.addComponent<Fireworks>();
   show.area = {5.0f, 0.0f, 2.0f};
@@ -111,7 +125,7 @@ GameManager& makeCamera(Engine& engine) {
   view.tag = "MainCamera";
   view.transform().setEulerAngles({kCameraPitch, 0.0f, 0.0f});
   Camera& camera = view.addComponent<Camera>();
-  camera.cullingMask = kGameLayers;
+  camera.cullingMask = kGameLayers & ~layerBit(kFireworksLayer);
   camera.backgroundColor = kSky;
   camera.fieldOfView = 72.0f;
   camera.farClipPlane = 500.0f;
@@ -160,33 +174,33 @@ void makeTemplates(Engine& engine, GameManager& game) {
   SceneObject& groupButt = engine.createTemplate("GroupButton");
   RectTransform::of(groupButt).set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110});
   // Finished groups keep the template's colour when a model is resumed, so it is the colour of
-  // a group not on view; a group not reached yet is veiled by its lock, which play takes off.
+  // a group not on view; a group not reached yet shows a lock over its name, which play takes
+  // off.
   groupButt.addComponent<Image>().color = kUnselectedGroup;
   groupButt.addComponent<Button>().interactable = false;
-  label(groupButt, "Label", fill(), "", 44, palette::kWhite);
-  Image& lock = image(groupButt, "Lock", fill(), kLockVeil);
+  label(groupButt, "Label", fill(), "", 44, palette::kInk);
+  Image& lock = image(groupButt, "Lock", fill(), kUnselectedGroup);
   lock.raycastTarget = false;
-  image(lock.object(), "Mark", {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .position = {-20, 20}, .size = {30, 30}},
-        palette::kInk)
-      .raycastTarget = false;
+  Text& mark = label(lock.object(), "Mark", fill(), kGlyphLock, 56, palette::kInk);
+  mark.font = kIconFont;
   game.groupButtonPrefab = &groupButt;
 
   game.voxelParentPrefab = &engine.createTemplate("Group");
   game.videoPlayerGameobject = &createTutorialPanelTemplate(engine);
 }
 
-void makeTopBar(SceneObject& canvas, GameManager& game) {
+void makeTopBar(SceneObject& canvas, GameManager& game, UIManager& ui) {
   Image& bar = image(canvas, "TopBar", {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .size = {0, 170}, .pivot = {0.5f, 1}},
                      kBar);
   bar.raycastTarget = false;
 
   // Child 0 stays in the completion view; the others leave with the play screen.
   SceneObject& icons = widget(bar.object(), "TopIcons", fill());
-  Button& back = button(icons, "Back", {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .position = {85, 0}, .size = {130, 120}},
-                        palette::kInk, "<", 72);
-  back.onClick.addListener(callOn(game.object(), "back"));
-  Button& done = button(icons, "Done", {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {-85, 0}, .size = {130, 120}},
-                        palette::kAccent, "View", 44);
+  Button& back = iconButton(icons, "Back", {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .position = {85, 0}, .size = {130, 120}},
+                            palette::kInk, kGlyphBack, 72);
+  back.onClick.addListener(callOn(ui.object(), "back"));
+  Button& done = iconButton(icons, "Done", {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {-85, 0}, .size = {130, 120}},
+                            palette::kAccent, kGlyphView, 72);
   done.onClick.addListener(callOn(game.object(), "done"));
   game.topIcons = &icons;
 
@@ -216,12 +230,12 @@ void makeTopBar(SceneObject& canvas, GameManager& game) {
 
 void makeMiddle(SceneObject& canvas, GameManager& game) {
   SceneObject& icons = widget(canvas, "MiddleIcons", {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {-80, 200}, .size = {130, 130}});
-  Button& reset = button(icons, "Reset", fill(), palette::kInk, "Reset", 36);
+  Button& reset = iconButton(icons, "Reset", fill(), palette::kInk, kGlyphReset, 72);
   reset.onClick.addListener(callOn(game.object(), "reset"));
   game.middleIcons = &icons;
 
-  game.appricationText = label(canvas, "Appreciation", {.position = {0, 250}, .size = {1000, 200}}, "", 110,
-                               palette::kAccent);
+  // Above the model and clear of the controls at the screen's sides.
+  game.appricationText = label(canvas, "Appreciation", {.position = {0, 560}, .size = {900, 160}}, "", 88, kWord);
 }
 
 void makeStrip(SceneObject& canvas, GameManager& game) {
@@ -233,13 +247,15 @@ void makeStrip(SceneObject& canvas, GameManager& game) {
   scroll.vertical = false;
   scroll.movementType = ScrollRect::MovementType::Clamped;
 
-  // The cards sit to the right of their buttons; the window onto the row moves left as far, so
-  // the first and last cards keep the same margin from the strip's ends.
+  // The cards sit to the right of their buttons; the scroll view's window onto the row moves
+  // left as far, so the first and last cards keep the same margin from the strip's ends, while
+  // the cards are clipped to the strip itself.
   const glm::vec3 part = partInLeaningButton();
-  Place window = fill(10);
+  SceneObject& clip = widget(scroller, "Clip", fill(10));
+  clip.addComponent<RectMask>();
+  Place window = fill();
   window.position.x = -part.x * kStripScale;
-  SceneObject& viewport = widget(scroller, "Viewport", window);
-  viewport.addComponent<RectMask>();
+  SceneObject& viewport = widget(clip, "Viewport", window);
   scroll.viewport = RectTransform::of(viewport);
   // The row runs where its cards stand in the middle of the strip.
   SceneObject& content = widget(viewport, "Content", {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f},
@@ -254,30 +270,17 @@ void makeStrip(SceneObject& canvas, GameManager& game) {
   game.buttonList = &content;
 }
 
-constexpr int32_t kSharePicture = 1;
-constexpr int32_t kSavePicture = 2;
-
-// The model's picture is cut from the screen once the model is scaled to its frame.
-std::function<void()> takePicture(GameManager& game, int32_t use) {
-  return [self = Ref<GameManager>(game), use] {
-    if (!self) return;
-    self->click();
-    // Square and in place, so the frame markers span the model as the crop expects.
-    self->reset();
-    self->textureCreation();
-    self->startRoutine(self->saveCustomizeScreenshot(use, 1));
-  };
-}
-
-void makeBottomIcons(SceneObject& canvas, GameManager& game) {
+// The completion view's row: home, and the picture of the model to share or to save.
+void makeBottomIcons(SceneObject& canvas, GameManager& game, UIManager& ui) {
   SceneObject& icons = widget(canvas, "BottomIcons",
                               {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 80}, .size = {0, 220}, .pivot = {0.5f, 0}});
-  Button& home = button(icons, "Home", {.position = {-320, 0}, .size = {260, 160}}, palette::kInk, "Gallery", 48);
-  home.onClick.addListener(callOn(game.object(), "back"));
-  button(icons, "Share", {.position = {0, 0}, .size = {260, 160}}, palette::kAccent, "Share", 48)
-      .onClick.addListener(takePicture(game, kSharePicture));
-  button(icons, "Save", {.position = {320, 0}, .size = {260, 160}}, palette::kInk, "Save", 48)
-      .onClick.addListener(takePicture(game, kSavePicture));
+  SceneObject& controls = ui.object();
+  iconButton(icons, "Home", {.position = {-320, 0}, .size = {260, 160}}, palette::kInk, kGlyphHome, 88)
+      .onClick.addListener(callOn(controls, "home"));
+  iconButton(icons, "Share", {.position = {0, 0}, .size = {260, 160}}, palette::kAccent, kGlyphShare, 88)
+      .onClick.addListener(callOn(controls, "share"));
+  iconButton(icons, "Save", {.position = {320, 0}, .size = {260, 160}}, palette::kInk, kGlyphSave, 88)
+      .onClick.addListener(callOn(controls, "downloadImageToGallery"));
   icons.setActive(false);
   game.bottomIcons = &icons;
 }
@@ -289,6 +292,7 @@ void makeToast(SceneObject& canvas) {
   card.raycastTarget = false;
   label(card.object(), "Message", fill(20), "", 48, palette::kWhite);
   toast.addComponent<Toast>();
+  toast.addComponent<StoreNotice>();
 }
 
 }  // namespace
@@ -298,6 +302,7 @@ void buildMainScene(Engine& engine) {
   engine.createObject("EventSystem").addComponent<EventSystem>();
   if (!engine.find("Music")) createMusicObject(engine);
 
+  UIManager& ui = makeUiManager(engine);
   GameManager& game = makeCamera(engine);
   makeWorld(engine, game);
   dressModelView(engine, game);
@@ -305,11 +310,12 @@ void buildMainScene(Engine& engine) {
 
   SceneObject& canvas = engine.createObject("Canvas");
   canvas.addComponent<Canvas>();
-  makeTopBar(canvas, game);
+  makeTopBar(canvas, game, ui);
   makeMiddle(canvas, game);
   makeStrip(canvas, game);
-  makeBottomIcons(canvas, game);
+  makeBottomIcons(canvas, game, ui);
   game.canvasParent = &canvas;
+  makePlayControls(canvas, game, ui);
   makeToast(canvas);
 }
 

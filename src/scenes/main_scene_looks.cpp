@@ -13,6 +13,7 @@
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "play/game_manager.h"
 #include "play/shapes.h"
@@ -40,11 +41,25 @@ void GroupBarFollow::lateUpdate() {
   if (!viewed || viewed->parent() != game->character.get() || viewed == shown_) return;
   shown_ = viewed;
   auto* scroll = getComponent<ScrollRect>();
-  const std::size_t buttons = game->groupList->childCount();
-  if (!scroll || buttons < 2) return;
-  const float at = static_cast<float>(viewed->siblingIndex()) / static_cast<float>(buttons - 1);
+  SceneObject* button = game->groupList->child(viewed->siblingIndex());
+  if (!scroll || !button) return;
+  // Only as far as the button and the gap beside it need: a button in sight stays where the
+  // finger found it, so a second tap at the same place presses the same group.
+  const Rect view = RectTransform::of(object()).screenRect();
+  const Rect content = RectTransform::of(*game->groupList).screenRect();
+  const Rect shown = RectTransform::of(*button).screenRect();
+  const float travel = content.width - view.width;
+  if (travel <= 0.0f) return;
+  const float units = RectTransform::of(*button).rect().width;
+  const float gap = units > 0.0f ? game->groupBarSpacing * shown.width / units : 0.0f;
+  float shift = 0.0f;
+  if (shown.x - gap < view.x) shift = shown.x - gap - view.x;
+  if (shown.x + shown.width + gap > view.x + view.width)
+    shift = shown.x + shown.width + gap - (view.x + view.width);
+  if (shift == 0.0f) return;
   scroll->stopMovement();
-  scroll->setHorizontalNormalizedPosition(glm::clamp(at, 0.0f, 1.0f));
+  scroll->setHorizontalNormalizedPosition(
+      glm::clamp(scroll->horizontalNormalizedPosition() + shift / travel, 0.0f, 1.0f));
 }
 
 std::shared_ptr<Sprite> roundedCard(glm::vec4 inside, bool ring) {

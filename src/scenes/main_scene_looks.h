@@ -10,6 +10,17 @@
 
 namespace bloc {
 
+// The icon font of the setup, and the glyphs the play screen's controls wear.
+inline constexpr const char* kIconFont =
+    "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
+inline constexpr const char* kGlyphBack = "\uE5C4";     // arrow back
+inline constexpr const char* kGlyphView = "\uE8F4";     // an eye: the whole model
+inline constexpr const char* kGlyphReset = "\uE5D5";    // a turning arrow: the view put back
+inline constexpr const char* kGlyphHome = "\uE88A";
+inline constexpr const char* kGlyphShare = "\uE80D";
+inline constexpr const char* kGlyphSave = "\uE171";  // into the photo gallery
+inline constexpr const char* kGlyphLock = "\uE897";
+
 class GameManager;
 class SceneObject;
 class Sprite;
@@ -30,9 +41,9 @@ class HintGlow final : public Component {
   void update() override;
 };
 
-// Whenever another group comes on view, the group bar scrolls so that group's button shows:
-// the bar's ends for the first and last groups, and in between in proportion, which for a row
-// of like buttons keeps every one of them inside the view. In between, the player scrolls.
+// Whenever another group comes on view, the group bar scrolls just far enough for that group's
+// button to show whole; a button already in sight leaves the bar still. In between, the player
+// scrolls.
 class GroupBarFollow final : public Component {
  public:
   Ref<GameManager> game;

@@ -132,6 +132,30 @@ TEST_F(ModelPicture, LeavingGoesHomeOrToTheCatalogueAsAsked) {
   }
 }
 
+// Seconds after the model's last part landed, when the player leaves it.
+class LeavingInTheFlyIn : public ModelPicture, public ::testing::WithParamInterface<double> {};
+
+TEST_P(LeavingInTheFlyIn, TheThumbnailShowsEveryGroup) {
+  saveProgress("2,0", 200.0f / 3.0f);
+  open({1, 1, 1});
+  engine.advance(0.4);
+  placeNextPart();
+  engine.advance(GetParam() - 0.1);
+  game->back();
+  frame();
+  Result<Picture> written = Picture::load(thumbnail());
+  ASSERT_TRUE(written) << written.error();
+  ASSERT_EQ(written->width(), 280);
+  // The frame spans six units and the model root stands in its middle: each group's cube,
+  // half a unit above the one before, covers about 23 pixels.
+  const auto background = written->pixel(2, 2);
+  for (int j = 0; j < 3; ++j) {
+    EXPECT_NE(written->pixel(140, 140 + 23 * j), background) << "group " << j << " is in the picture";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seconds, LeavingInTheFlyIn, ::testing::Values(0.2, 1.2, 1.6, 2.0, 2.6, 6.0));
+
 struct FrameCase {
   const char* name;
   float halfWidth, halfHeight;
@@ -181,9 +205,8 @@ TEST_F(ModelPicture, AFramePartlyOffScreenIsClippedToTheScreen) {
   frame();
   EXPECT_EQ(game->texture.width(), static_cast<int>(game->rect.width));
   EXPECT_EQ(game->texture.height(), static_cast<int>(game->rect.height));
-  const std::vector<LogEntry> lines = Log::entries();
-  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                          [](const LogEntry& e) { return e.text == "Sharing is not available yet"; }));
+  EXPECT_TRUE(Log::contains("This screen has no sharing service; nothing was shared", LogLevel::Error))
+      << "this small scene has no sharing service";
   EXPECT_EQ(engine.lastRequestedScene(), "") << "sharing stays in the scene";
   EXPECT_FALSE(fs::exists(thumbnail()));
 }

@@ -6,7 +6,8 @@
 // progress lives in an in-memory preference store; fingers are driven between fixed-step
 // frames.
 //
-// Shapes 0 to 6 are cubes whose meshes are named by their number.
+// Shapes 0 to 6 are cubes whose meshes are named by their number; shape 6 is as small as the
+// real decoration, 15/2500 of the others.
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,13 @@
 #include <vector>
 
 #include "camera/camera_pan.h"
+#include "frontend/music_manager.h"
 #include "frontend/small_components.h"
 #include "frontend/video_tutorial.h"
 #include "level/global_values.h"
 #include "level/level_file.h"
 #include "level/triple.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/io/data_folders.h"
 #include "platform/io/preference_store.h"
@@ -66,6 +69,11 @@ inline void provideShapes() {
     const std::string name = std::to_string(n);
     auto mesh = std::make_shared<Mesh>(*Mesh::cube());
     mesh->name = name;
+    if (n == 6) {
+      std::vector<glm::vec3> small = mesh->vertices();
+      for (glm::vec3& v : small) v *= 15.0f / 2500.0f;
+      mesh->setVertices(std::move(small));
+    }
     std::shared_ptr<SceneObject> shape = SceneObject::makeTemplate(name);
     shape->addComponent<MeshRenderer>(mesh, std::make_shared<Material>(glm::vec4(0.9f, 0.9f, 1.0f, 1.0f)));
     Resources::provide<SceneObject>("Shapes/" + name, shape);
@@ -112,6 +120,7 @@ class PlayScene : public ::testing::Test, public UiScene {
     Log::clear();
   }
   ~PlayScene() override {
+    MusicManager::controller = nullptr;
     GlobalValues::isPanelOpen = false;
     GlobalValues::isDone = false;
     GlobalValues::modelProgressBar = nullptr;
@@ -187,6 +196,8 @@ class PlayScene : public ::testing::Test, public UiScene {
   ScrollRect* strip = nullptr;
   Toast* toast = nullptr;
   SceneObject* topBar = nullptr;
+  // The sound object, with silent sources that count what they are asked to play.
+  MusicManager* music = nullptr;
   glm::vec2 finger{0.0f};
 
  private:
@@ -215,6 +226,19 @@ class PlayScene : public ::testing::Test, public UiScene {
     makeBars();
     makeTemplates();
     makeWorld();
+    makeMusic();
+  }
+
+  void makeMusic() {
+    SceneObject& object = engine.createObject("Music");
+    music = &object.addComponent<MusicManager>();
+    for (Ref<AudioSource>* source :
+         {&music->backgroundSource, &music->clickSource, &music->colorSource, &music->colorButtonSource,
+          &music->collide, &music->groupCompletion, &music->shapeCompletion}) {
+      AudioSource& silent = object.createChild("Source").addComponent<AudioSource>();
+      silent.playOnAwake = false;
+      *source = silent;
+    }
   }
 
   SceneObject& panel(SceneObject& parent, const std::string& name, glm::vec2 anchorMin, glm::vec2 anchorMax,

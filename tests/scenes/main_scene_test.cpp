@@ -5,7 +5,9 @@
 #include <fstream>
 
 #include "frontend/small_components.h"
+#include "platform/core/log.h"
 #include "platform/render/layers.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "play/scroller_controller.h"
@@ -20,7 +22,7 @@ TEST_F(MainScene, ReachesItsFirstHintAndPlacesAPartDraggedOntoIt) {
   ASSERT_TRUE(writeLevelFile(test::levelWithGroups({3, 2}), levelFile()));
   open();
   ASSERT_TRUE(game->isPlayable());
-  EXPECT_EQ(camera->cullingMask, kGameLayers) << "the canvases draw the UI";
+  EXPECT_FALSE(camera->sees(kUiLayer)) << "the canvases draw the UI";
   EXPECT_NE(engine.find("Scroller")->getComponent<ScrollerController>(), nullptr);
   ASSERT_TRUE(game->hint);
   EXPECT_TRUE(game->hint->activeSelf());
@@ -58,16 +60,40 @@ TEST_F(MainScene, TheGroupBarScrollsToTheGroupBeingPlayed) {
   ASSERT_TRUE(Prefs::setString("S0-3", "11,0"));
   open();
   engine.advance(0.1);
-  const auto* bar = canvasChild("TopBar/Groups").getComponent<ScrollRect>();
+  auto* bar = canvasChild("TopBar/Groups").getComponent<ScrollRect>();
   ASSERT_NE(bar, nullptr);
   ASSERT_GT(bar->contentBounds().size().x, bar->viewBounds().size().x) << "twelve groups overflow the bar";
   EXPECT_FLOAT_EQ(bar->horizontalNormalizedPosition(), 1.0f);
 
-  // A finished group looked at through the bar moves the bar in proportion.
-  tap(*game->groupList->child(8));
+  // A finished group in sight, looked at through the bar, leaves the bar still, so a second
+  // tap at the same place presses the same group.
+  const glm::vec2 at = centreOf(*game->groupList->child(8));
+  finger(InputEvent::fingerDown(7, at));
+  finger(InputEvent::fingerUp(7, at));
   ASSERT_EQ(game->requiredGroup.get(), game->character->child(8)) << "group 8 shows with the bar at its end";
   engine.advance(0.1);
-  EXPECT_NEAR(bar->horizontalNormalizedPosition(), 8.0f / 11.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(bar->horizontalNormalizedPosition(), 1.0f);
+  Log::clear();
+  finger(InputEvent::fingerDown(7, at));
+  finger(InputEvent::fingerUp(7, at));
+  EXPECT_EQ(game->requiredGroup.get(), game->character->child(8));
+  EXPECT_TRUE(Log::contains(" Select the already selected button", LogLevel::Error));
+
+  // A group out of sight comes in at the bar's edge.
+  bar->setHorizontalNormalizedPosition(0.0f);
+  engine.frame(kStep);
+  tap(*game->groupList->child(1));
+  engine.advance(0.1);
+  const Rect view = RectTransform::of(canvasChild("TopBar/Groups")).screenRect();
+  const auto inSight = [&](int j) {
+    const Rect r = RectTransform::of(*game->groupList->child(static_cast<std::size_t>(j))).screenRect();
+    return r.x >= view.x - 0.5f && r.x + r.width <= view.x + view.width + 0.5f;
+  };
+  ASSERT_FALSE(inSight(11));
+  EventSystem::current()->setSelectedGameObject(game->groupList->child(11));
+  game->selectGroup();
+  engine.advance(0.1);
+  EXPECT_TRUE(inSight(11));
 }
 
 TEST_F(MainScene, APartDroppedFarFromItsHintGoesBack) {
@@ -102,10 +128,14 @@ TEST_F(MainScene, ALevelThatCannotBeReadShowsTheToastAndAsksForTheCatalogue) {
   std::ofstream(levelFile()) << "{ not a level";
   open();
   EXPECT_FALSE(game->isPlayable());
-  EXPECT_EQ(engine.lastRequestedScene(), "Gallery");
   ASSERT_TRUE(Toast::current);
   EXPECT_EQ(Toast::current->toast_Text->text, "This model cannot be opened.");
   EXPECT_EQ(Toast::current->_canvasGroup->alpha, 1.0f);
+  // The toast is read before the catalogue replaces the play scene.
+  engine.advance(1.4);
+  EXPECT_EQ(engine.sceneName(), "Main");
+  engine.advance(0.2);
+  EXPECT_EQ(engine.sceneName(), "Gallery");
 }
 
 }  // namespace

@@ -85,6 +85,7 @@ Status AppLoop::run() {
       last = now;
     }
     engine_.frame(step);
+    if (frame == 0 && options_.afterFirstFrame) options_.afterFirstFrame();
   }
   if (options_.screenshot) return renderer_->writeScreenPng(*options_.screenshot);
   return success();

@@ -7,6 +7,7 @@
 // over its windows) the game's Input never sees. See platform/ui/debug_ui.h.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,6 +28,8 @@ struct AppLoopOptions {
   std::optional<std::filesystem::path> screenshot;
   // Immediate-mode debug controls over the game; see debugUi().
   bool debugUi = false;
+  // Runs once the first frame is shown: start-up work that the first picture need not wait for.
+  std::function<void()> afterFirstFrame;
 };
 
 class AppLoop {

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "platform/core/log.h"
@@ -13,7 +14,7 @@
 namespace bloc {
 namespace {
 
-constexpr int kWantedSamples = 4;
+constexpr int kSamplesOnAGpu = 4;
 
 // GPU objects follow one live context; see internal/gl_context.h.
 bool displayOpen = false;
@@ -48,12 +49,38 @@ int glesMajorVersion() {
 
 }  // namespace
 
+std::optional<int> parseAntiAliasing(std::string_view text) {
+  if (text == "auto") return kAutomaticAntiAliasing;
+  if (text == "off") return 0;
+  if (!text.empty() && text.back() == 'x') text.remove_suffix(1);
+  int samples = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), samples);
+  if (error != std::errc{} || end != text.data() + text.size() || samples < 0 || samples > 64) {
+    return std::nullopt;
+  }
+  return samples;
+}
+
+bool isSoftwareRenderer(std::string_view glRenderer) {
+  for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"}) {
+    if (glRenderer.find(name) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+int chooseSamples(int wanted, int maxSamples, bool softwareRenderer) {
+  if (wanted == kAutomaticAntiAliasing) wanted = softwareRenderer ? 0 : kSamplesOnAGpu;
+  const int samples = std::min(wanted, maxSamples);
+  return samples < 2 ? 0 : samples;
+}
+
 WindowSize fitWindowSize(WindowSize wanted, WindowSize room) {
   if (wanted.width <= 0 || wanted.height <= 0 || room.width <= 0 || room.height <= 0) return wanted;
   if (wanted.width <= room.width && wanted.height <= room.height) return wanted;
   const double scale = std::min(static_cast<double>(room.width) / wanted.width,
                                 static_cast<double>(room.height) / wanted.height);
-  return {std::max(1, static_cast<int>(wanted.width * scale)), std::max(1, static_cast<int>(wanted.height * scale))};
+  return {std::max(1, static_cast<int>(wanted.width * scale)),
+          std::max(1, static_cast<int>(wanted.height * scale))};
 }
 
 Result<std::unique_ptr<Display>> Display::open(const DisplayOptions& options) {
@@ -129,12 +156,13 @@ Result<std::unique_ptr<Display>> Display::open(const DisplayOptions& options) {
 
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  display->multisamples_ = std::min<int>(kWantedSamples, maxSamples);
-  if (display->multisamples_ < 2) display->multisamples_ = 0;
+  const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string_view renderer = rendererName ? rendererName : "";
+  display->multisamples_ = chooseSamples(options.antiAliasing, maxSamples, isSoftwareRenderer(renderer));
   display->refreshSize();
-  Log::info(std::string("Display: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
-            std::to_string(display->width_) + "x" + std::to_string(display->height_) + " pixels, " +
-            std::to_string(display->multisamples_) + " samples");
+  Log::info(std::string("Display: ") + std::string(renderer) + ", " + std::to_string(display->width_) + "x" +
+            std::to_string(display->height_) + " pixels, " + std::to_string(display->multisamples_) +
+            " samples");
   return display;
 }
 

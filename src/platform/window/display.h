@@ -12,11 +12,26 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/result.h"
 
 namespace bloc {
+
+// Anti-aliasing chosen by what the renderer can afford: four samples on a GPU, none on a
+// software rasteriser, where four samples cost about a third of a busy frame.
+inline constexpr int kAutomaticAntiAliasing = -1;
+
+// The setting's text: "auto", "off", or a sample count such as "4x" (or "4"); nullopt for
+// anything else.
+std::optional<int> parseAntiAliasing(std::string_view text);
+// Whether a GL_RENDERER string names a rasteriser that runs on the CPU.
+bool isSoftwareRenderer(std::string_view glRenderer);
+// The samples the target uses for `wanted` (kAutomaticAntiAliasing, 0 or a count) on a driver
+// that offers up to `maxSamples`; 0 means none, never 1.
+int chooseSamples(int wanted, int maxSamples, bool softwareRenderer);
 
 struct DisplayOptions {
   std::string title = "Bloc";
@@ -26,6 +41,8 @@ struct DisplayOptions {
   bool resizable = true;
   bool headless = false;
   bool vsync = true;
+  // Samples a pixel of the renderer's target; see chooseSamples.
+  int antiAliasing = kAutomaticAntiAliasing;
 };
 
 // The largest size of the same shape as `wanted` that fits in `room` (both width, height);
