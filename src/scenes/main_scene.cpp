@@ -36,6 +36,7 @@
 #include "play/scroller_controller.h"
 #include "playui/ui_manager.h"
 #include "scenes/main_scene_controls.h"
+#include "scenes/group_cheer.h"
 #include "scenes/main_scene_looks.h"
 #include "scenes/model_ground.h"
 #include "scenes/scenes.h"
@@ -306,6 +307,7 @@ void buildMainScene(Engine& engine) {
   GameManager& game = makeCamera(engine);
   makeWorld(engine, game);
   dressModelView(engine, game);
+  addGroupCheer(engine, game);
   makeTemplates(engine, game);
 
   SceneObject& canvas = engine.createObject("Canvas");

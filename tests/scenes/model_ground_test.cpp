@@ -1,5 +1,5 @@
 // The play view's look: the shadow under the shipped model 49 in the completion view, on real
-// pixels, and the shadow following what of the model shows.
+// pixels, the shadow following what of the model shows, and the burst over a finished group.
 
 #include "scenes/model_ground.h"
 
@@ -10,6 +10,7 @@
 
 #include "platform/render/headless.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_burst.h"
 #include "play/shapes.h"
 #include "scenes/main_scene_fixture.h"
 
@@ -107,6 +108,40 @@ TEST_F(ModelGround, TheShadowFollowsWhatShowsAndLeavesWithIt) {
   game->character->setActive(true);
   engine.frame(engine.fixedStep());
   EXPECT_TRUE(ground->getComponent<MeshRenderer>()->enabled());
+}
+
+using GroupCheers = test::MainScene;
+
+TEST_F(GroupCheers, AFinishedGroupGetsOneBurstThatRemovesItselfWhenItsSparksAreGone) {
+  ASSERT_TRUE(writeLevelFile(test::levelWithGroups({1, 2}), levelFile()));
+  open();
+  engine.advance(0.5);
+  EXPECT_EQ(engine.find("Cheer"), nullptr);
+  const glm::vec3 place = game->hint->transform().position();
+  dragFirstButtonTo(place);
+  SceneObject* cheer = engine.find("Cheer");
+  ASSERT_NE(cheer, nullptr) << "spawned as the group's last part landed";
+  EXPECT_LT(glm::distance(cheer->transform().position(), place), 1.0f) << "over the group";
+  const auto* burst = cheer->getComponent<ParticleBurst>();
+  ASSERT_NE(burst, nullptr);
+  EXPECT_FALSE(burst->particles().empty());
+  for (const Particle& p : burst->particles()) {
+    EXPECT_LT(glm::distance(p.position, place), 3.0f) << "no spark starts from anywhere else";
+  }
+  engine.advance(0.3);
+  int cheers = 0;
+  for (const SceneObject* root : engine.roots()) cheers += root->name() == "Cheer" ? 1 : 0;
+  EXPECT_EQ(cheers, 1) << "one per group";
+  engine.advance(1.0);
+  EXPECT_EQ(engine.find("Cheer"), nullptr);
+}
+
+TEST_F(GroupCheers, AModelOpenedFinishedIsNotCheeredAgain) {
+  ASSERT_TRUE(writeLevelFile(test::levelWithGroups({1, 2}), levelFile()));
+  ASSERT_TRUE(Prefs::setString("S0-3", "1,2"));
+  open();
+  engine.advance(1.0);
+  EXPECT_EQ(engine.find("Cheer"), nullptr);
 }
 
 }  // namespace
