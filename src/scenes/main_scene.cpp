@@ -39,7 +39,9 @@
 #include "play/scroller_controller.h"
 #include "playui/ui_manager.h"
 #include "scenes/main_scene_controls.h"
+#include "scenes/group_cheer.h"
 #include "scenes/main_scene_looks.h"
+#include "scenes/model_ground.h"
 #include "scenes/scenes.h"
 #include "scenes/widgets.h"
 
@@ -312,6 +314,8 @@ void buildMainScene(Engine& engine) {
   UIManager& ui = makeUiManager(engine);
   GameManager& game = makeCamera(engine);
   makeWorld(engine, game);
+  dressModelView(engine, game);
+  addGroupCheer(engine, game);
   makeTemplates(engine, game);
 
   SceneObject& canvas = engine.createObject("Canvas");
