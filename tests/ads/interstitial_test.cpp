@@ -79,6 +79,22 @@ TEST_F(Interstitial, ItStaysOpenAcrossASceneLoad) {
   EXPECT_EQ(houseAd(), nullptr);
 }
 
+TEST_F(Interstitial, ClosesOfBothKindsInOneFrameAskForOneOfEachInterstitialFirst) {
+  openHome();
+  run(1.2);
+  const std::size_t before = requestCount();
+  AdNetwork::instance().deliver([ad = wrapper().interstitial] { ad->onAdClosed.raise(ad.get(), {}); });
+  RewardBasedVideoAd& video = RewardBasedVideoAd::instance();
+  AdNetwork::instance().deliver([&video] { video.onAdClosed.raise(&video, {}); });
+  frame();
+  const std::vector<AdKind> kinds = AdNetwork::instance().requestedKinds();
+  ASSERT_EQ(kinds.size(), before + 2);
+  EXPECT_EQ(kinds[before], AdKind::Interstitial);
+  EXPECT_EQ(kinds[before + 1], AdKind::RewardedVideo);
+  run(0.5);
+  EXPECT_EQ(requestCount(), before + 2);
+}
+
 TEST_F(Interstitial, ShowBeforeAnyLoadOnlyLogs) {
   openHome({.interstitial = {.delayMilliseconds = 2000}});
   scheduler().ShowFullScreenAd();
