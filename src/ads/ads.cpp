@@ -15,8 +15,8 @@ void Ads::start() {
   }
   SceneObject& ads = engine().instantiate(*myAds);
   ads.setName(Ads_Script::kObjectName);
-  // Kept from the start: a scene change before its scripts' first frame (the play shortcut
-  // leaves the start-up scene after one frame) would otherwise take it, and none is made again.
+  // Kept from the moment it exists: a scene that loads another in its first frame would
+  // otherwise take the ads object with it before the scheduler's start could keep it.
   engine().keepAcrossScenes(ads);
   GlobalValues::adsActive = true;
 }

@@ -38,7 +38,7 @@ std::optional<int32_t> parseDecimal(std::string_view text) {
 }
 
 // The reader has checked every triple of a level it accepts.
-glm::vec3 triple(const std::string& text) { return parseTriple(text).value_or(glm::vec3(0.0f)); }
+glm::vec3 triple(std::string_view text) { return parseTriple(text).value_or(glm::vec3(0.0f)); }
 
 std::string shapePath(int32_t mesh) { return "Shapes/" + std::to_string(mesh); }
 std::string meshPath(int32_t mesh) { return "Meshes/" + std::to_string(mesh); }
