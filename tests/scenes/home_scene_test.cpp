@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "ads/ads_script.h"
 #include "level/level_installation.h"
 #include "platform/core/transform.h"
 #include "platform/render/material.h"
@@ -29,6 +30,10 @@ TEST_F(HomeScene, FirstVisitMakesTheProcessWideObjectsOnceAndLaterVisitsNone) {
   EXPECT_EQ(GlobalValues::listofList.size(), 1u) << "one picture list per category";
   EXPECT_TRUE(player->backgroundSource->isPlaying());
 
+  // The ads creator starts on the first frame and makes the ads object on the second.
+  frame();
+  EXPECT_EQ(rootsNamed(Ads_Script::kObjectName), 1);
+
   GlobalValues::listofList[0].push_back(nullptr);
   ASSERT_TRUE(engine.loadScene("Home"));
   frame();
@@ -36,6 +41,8 @@ TEST_F(HomeScene, FirstVisitMakesTheProcessWideObjectsOnceAndLaterVisitsNone) {
   EXPECT_EQ(musicObjects(), 1);
   EXPECT_EQ(MusicManager::controller.get(), player);
   EXPECT_EQ(GlobalValues::listofList[0].size(), 1u) << "the lists are made only once";
+  EXPECT_EQ(rootsNamed(Ads_Script::kObjectName), 1);
+  EXPECT_EQ(engine.find("Ads Creator"), nullptr) << "a later visit brings no ads creator";
 }
 
 TEST_F(HomeScene, OnePlayerWhenThePlaySceneWasOpenedBeforeTheFirstHomeVisit) {
