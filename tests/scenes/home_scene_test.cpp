@@ -7,6 +7,7 @@
 #include "ads/ads_script.h"
 #include "level/level_installation.h"
 #include "platform/core/transform.h"
+#include "platform/render/headless.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
@@ -298,6 +299,25 @@ TEST_F(HomeScene, TheBackgroundScrollsWithTime) {
   EXPECT_NEAR(screen.renderer->material().textureOffset.x - before, 0.06f, 1e-3f);
   ASSERT_TRUE(screen.renderer->material().texture);
   EXPECT_EQ(screen.renderer->material().texture->wrap, Texture::Wrap::Repeat);
+}
+
+TEST_F(HomeScene, AllFourTitleLettersShowOnceWrittenIn) {
+  auto headless = HeadlessRenderer::open(540, 960);
+  ASSERT_TRUE(headless) << headless.error();
+  (*headless)->attach(engine);
+  Home& screen = open();
+  engine.advance(2.5);
+  const fs::path shot = data / "title.png";
+  ASSERT_TRUE((*headless)->renderFramesToPng(engine, 1, shot));
+  engine.setRenderStage({});
+  auto picture = Picture::load(shot);
+  ASSERT_TRUE(picture) << picture.error();
+  // Without their pictures the letters are plain white, brighter than any background tile.
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec2 centre = centreOf(*screen.title->child(i));
+    const glm::u8vec4 pixel = picture->pixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    EXPECT_GT(pixel.r, 245) << "letter " << i;
+  }
 }
 
 // Plays a list of input events, each in the frame given, while the app's own loop runs.
