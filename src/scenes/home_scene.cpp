@@ -135,7 +135,7 @@ void makeHomePanel(SceneObject& canvas, Home& home) {
       .onClick.addListener(callOn(home.object(), "Play"));
   SceneObject& row =
       widget(content, "Links",
-             {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .position = {0, 520}, .size = {960, 170}});
+             {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .position = {0, 590}, .size = {960, 170}});
   button(row, "Like", {.position = {-320, 0}, .size = {280, 150}}, palette::kInk, "Like", 52)
       .onClick.addListener(callOn(home.object(), "likeUs"));
   button(row, "Rate", {.position = {0, 0}, .size = {280, 150}}, palette::kInk, "Rate", 52)
@@ -143,8 +143,9 @@ void makeHomePanel(SceneObject& canvas, Home& home) {
   button(row, "Share", {.position = {320, 0}, .size = {280, 150}}, palette::kInk, "Share", 52)
       .onClick.addListener(callOn(home.object(), "shareUs"));
 
+  // Clear of the banner ad along the bottom edge.
   SceneObject& corner = widget(
-      content, "Corner", {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 200}, .size = {0, 170}});
+      content, "Corner", {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 330}, .size = {0, 170}});
   button(corner, "Settings", {.position = {-230, 0}, .size = {400, 150}}, palette::kInk, "Settings", 52)
       .onClick.addListener(callOn(home.object(), "setting"));
   Button& help = button(corner, "HowToPlay", {.position = {230, 0}, .size = {400, 150}}, palette::kInk,
