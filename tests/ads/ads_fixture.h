@@ -58,6 +58,8 @@ class AdsTest : public ::testing::Test {
     Ads_Script::resetFlags();
     AdsDemoScript::VideoDone.clear();
     GlobalValues::adsActive = false;
+    // The home screen makes its process-wide objects, the ads object among them, on a first visit.
+    GlobalValues::isScriptPrefabInstantiated = false;
     registerScenes(engine);
   }
   ~AdsTest() override {
@@ -67,6 +69,7 @@ class AdsTest : public ::testing::Test {
     AdsDemoScript::VideoDone.clear();
     Ads_Script::resetFlags();
     GlobalValues::adsActive = false;
+    GlobalValues::isScriptPrefabInstantiated = false;
     Input::reset();
     Resources::clearCache();
     std::ofstream(data / "empty.json") << "{}";

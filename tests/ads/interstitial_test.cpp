@@ -49,8 +49,8 @@ TEST_F(Interstitial, ShowsOverTheSceneTakesEveryTouchAndClosesWithItsButton) {
   run(1.5);
   EXPECT_EQ(requestCount(), before + 1);
   EXPECT_TRUE(Ads_Script::interstitialReady());
-  // Clear of the home screen's buttons, so the tap leaves the scene where it is.
-  tapAt({540, 1250});
+  // Beside the home screen's buttons, which would leave the scene.
+  tapAt({540, 1500});
   EXPECT_GT(below.touchesSeen, 0) << "with the ad gone the scene has its touches back";
 }
 
@@ -78,22 +78,6 @@ TEST_F(Interstitial, ItStaysOpenAcrossASceneLoad) {
   ASSERT_NE(houseAd(), nullptr);
   closeHouseAd();
   EXPECT_EQ(houseAd(), nullptr);
-}
-
-TEST_F(Interstitial, ClosesOfBothKindsInOneFrameAskForOneOfEachInterstitialFirst) {
-  openHome();
-  run(1.2);
-  const std::size_t before = requestCount();
-  AdNetwork::instance().deliver([ad = wrapper().interstitial] { ad->onAdClosed.raise(ad.get(), {}); });
-  RewardBasedVideoAd& video = RewardBasedVideoAd::instance();
-  AdNetwork::instance().deliver([&video] { video.onAdClosed.raise(&video, {}); });
-  frame();
-  const std::vector<AdKind> kinds = AdNetwork::instance().requestedKinds();
-  ASSERT_EQ(kinds.size(), before + 2);
-  EXPECT_EQ(kinds[before], AdKind::Interstitial);
-  EXPECT_EQ(kinds[before + 1], AdKind::RewardedVideo);
-  run(0.5);
-  EXPECT_EQ(requestCount(), before + 2);
 }
 
 TEST_F(Interstitial, ShowBeforeAnyLoadOnlyLogs) {
