@@ -12,11 +12,14 @@
 #include "platform/render/picture.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
+#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/text.h"
 #include "play/game_manager.h"
 #include "play/shapes.h"
+#include "scenes/widgets.h"
 
 namespace bloc {
 
@@ -88,6 +91,15 @@ std::shared_ptr<Sprite> roundedCard(glm::vec4 inside, bool ring) {
     }
   }
   return std::make_shared<Sprite>(Sprite::whole(std::make_shared<Texture>(std::move(picture))));
+}
+
+Button& iconButton(SceneObject& parent, std::string name, const Place& place, glm::vec4 colour, const char* glyph,
+                   int size) {
+  Button& pressable = button(parent, std::move(name), place, colour, glyph, size);
+  Text& icon = *pressable.object().findChild("Label")->getComponent<Text>();
+  icon.font = kIconFont;
+  icon.color = colour == palette::kInk ? palette::kWhite : palette::kInk;
+  return pressable;
 }
 
 }  // namespace bloc

@@ -4,6 +4,7 @@
 
 #include <glm/vec4.hpp>
 #include <memory>
+#include <string>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -20,10 +21,17 @@ inline constexpr const char* kGlyphHome = "\uE88A";
 inline constexpr const char* kGlyphShare = "\uE80D";
 inline constexpr const char* kGlyphSave = "\uE171";  // into the photo gallery
 inline constexpr const char* kGlyphLock = "\uE897";
+inline constexpr const char* kGlyphPaintBucket = "\uE23A";
 
+class Button;
 class GameManager;
 class SceneObject;
 class Sprite;
+struct Place;
+
+// A control with an icon from the icon font: white on the dark ink, ink on the light accent.
+Button& iconButton(SceneObject& parent, std::string name, const Place& place, glm::vec4 colour, const char* glyph,
+                   int size);
 
 // The visible card sits behind the part, away from the button's own rectangle, and shows the
 // colour the controller gives the button: white for the next part, grey for the others. The
