@@ -1,24 +1,34 @@
 #include "app/startup.h"
 
 #include "level/global_values.h"
-#include "play/shapes.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/log.h"
+#include "platform/io/atomic_file.h"
 #include "platform/io/data_folders.h"
 #include "platform/io/preference_store.h"
 #include "platform/io/prefs.h"
 #include "platform/io/resources.h"
 #include "platform/io/settings.h"
+#include "platform/render/sprite_resources.h"
+#include "play/shapes.h"
 
 namespace bloc {
 
+std::filesystem::path assetsFolder() { return std::filesystem::path(DataFolders::shipped()).parent_path(); }
+
 void startPlatformServices(const StartupOptions& options) {
   DataFolders::configure(DataFolders::choosePersistent(options.dataDir), DataFolders::chooseShipped());
-  const std::filesystem::path assets = std::filesystem::path(DataFolders::shipped()).parent_path();
+  const std::filesystem::path assets = assetsFolder();
   Log::info("Persistent data: " + DataFolders::persistent().string());
 
+  // Interrupted writes of earlier runs leave temporaries beside the files they were to replace.
+  removeStaleTemporaries(DataFolders::persistent());
   Prefs::use(PreferenceStore::open(DataFolders::persistent() / "prefs.db"));
   Resources::setRoot(assets / "resources");
   registerShapeResources();
+  registerSpriteResources();
+  // Sounds load before the audio device opens and are decoded once it has.
+  AudioClip::registerLoader();
 
   if (Status loaded = Settings::load(assets / "settings.json", DataFolders::persistent() / "settings.json");
       !loaded) {

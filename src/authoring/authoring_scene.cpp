@@ -236,8 +236,12 @@ Status saveAuthoringScene(const AuthoringModel& model, const std::filesystem::pa
   return success();
 }
 
+std::string identificationMeshPath(int32_t meshNumber) {
+  return "Meshes/Identification/" + std::to_string(meshNumber);
+}
+
 std::shared_ptr<Mesh> shapeResourceMesh(int32_t meshNumber) {
-  return Resources::load<Mesh>("Meshes/" + std::to_string(meshNumber));
+  return Resources::load<Mesh>(identificationMeshPath(meshNumber));
 }
 
 Result<AuthoringObjects> buildAuthoringScene(const AuthoringModel& model, Engine& engine,
@@ -250,8 +254,8 @@ Result<AuthoringObjects> buildAuthoringScene(const AuthoringModel& model, Engine
       std::shared_ptr<Mesh> mesh = meshes ? meshes(number) : nullptr;
       if (!mesh) {
         return failure("Group " + std::to_string(g) + " part " + std::to_string(p) + " uses mesh " +
-                       std::to_string(number) + ", which no shape provides (the app resource \"Meshes/" +
-                       std::to_string(number) + "\" is missing)");
+                       std::to_string(number) + ", which no shape provides (the app resource \"" +
+                       identificationMeshPath(number) + "\" is missing)");
       }
       list.push_back(std::move(mesh));
     }

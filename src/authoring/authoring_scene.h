@@ -74,7 +74,10 @@ Status saveAuthoringScene(const AuthoringModel& model, const std::filesystem::pa
 
 // The mesh of a shape by its mesh number, or null.
 using MeshSource = std::function<std::shared_ptr<Mesh>(int32_t meshNumber)>;
-// The shapes' app resource "Meshes/<n>".
+// The authoring tool knows shapes by their identification meshes, the app resources
+// "Meshes/Identification/<n>" with the vertex counts it tells them apart by; the game draws the
+// lighter "Meshes/<n>" of the same look.
+std::string identificationMeshPath(int32_t meshNumber);
 std::shared_ptr<Mesh> shapeResourceMesh(int32_t meshNumber);
 
 struct AuthoringObjects {

@@ -15,8 +15,8 @@ Result<EditorRig> buildEditorRig(Engine& engine, SceneObject& holder, const Mesh
   for (std::size_t n = 0; n < shapes.size(); ++n) {
     shapes[n] = meshes ? meshes(static_cast<int32_t>(n)) : nullptr;
     if (!shapes[n]) {
-      return failure("Shape " + std::to_string(n) + " has no mesh (the app resource \"Meshes/" +
-                     std::to_string(n) + "\" is missing)");
+      return failure("Shape " + std::to_string(n) + " has no mesh (the app resource \"" +
+                     identificationMeshPath(static_cast<int32_t>(n)) + "\" is missing)");
     }
   }
   Input::setScreenSize(play_view::kScreenWidth, play_view::kScreenHeight);

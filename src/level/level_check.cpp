@@ -19,15 +19,15 @@ std::string excerpt(std::string_view text) {
 
 std::string missing(std::string_view key) { return quotedKey(key) + " is missing or empty"; }
 
-using NamedTriple = std::pair<const std::string*, std::string_view>;
+using NamedTriple = std::pair<const LevelText*, std::string_view>;
 
-Status checkTriple(const std::string& text, std::string_view key) {
+Status checkTriple(std::string_view text, std::string_view key) {
   if (text.empty()) return failure(missing(key));
   if (!isTriple(text)) return failure(quotedKey(key) + " does not hold three numbers" + excerpt(text));
   return success();
 }
 
-Status checkBoundaries(const std::string& text) {
+Status checkBoundaries(std::string_view text) {
   if (text.empty()) return failure(missing("boundaries"));
   if (parseBoundaries(text)) return success();
   std::size_t points = 1 + std::count(text.begin(), text.end(), '|');
@@ -38,7 +38,7 @@ Status checkBoundaries(const std::string& text) {
   return failure(quotedKey("boundaries") + " has a point that is not three numbers" + excerpt(text));
 }
 
-Status checkPalette(const std::vector<std::string>& palette) {
+Status checkPalette(const std::vector<LevelText>& palette) {
   if (palette.empty()) return failure(quotedKey("col") + " holds no palette colours");
   for (std::size_t i = 0; i < palette.size(); ++i) {
     if (!parseColour(palette[i])) {
@@ -59,6 +59,10 @@ Status checkPart(const Child& part, std::size_t paletteSize, const LevelCheck& c
                    std::to_string(paletteSize) + (paletteSize == 1 ? " colour)" : " colours)"));
   }
   if (check.meshExists ? !check.meshExists(part.mesh) : part.mesh < 0) {
+    if (part.mesh >= 0 && part.mesh < check.shippedMeshes) {
+      return failure("the game's resources are missing: shape " + std::to_string(part.mesh) +
+                     " cannot be loaded");
+    }
     return failure(quotedKey("mesh") + " " + std::to_string(part.mesh) + " names no mesh");
   }
   return success();
@@ -87,6 +91,16 @@ Status checkLevel(const Model& model, const LevelCheck& check) {
   }
   if (Status s = checkPalette(model.col); !s) return s;
   if (model.parent.empty()) return failure(quotedKey("parent") + " holds no groups");
+  if (model.parent.size() > kMaxLevelGroups) {
+    return failure("the level has " + std::to_string(model.parent.size()) + " groups, more than the " +
+                   std::to_string(kMaxLevelGroups) + " the game can play");
+  }
+  std::size_t parts = 0;
+  for (const Parent& group : model.parent) parts += group.child.size();
+  if (parts > kMaxLevelParts) {
+    return failure("the level has " + std::to_string(parts) + " parts, more than the " +
+                   std::to_string(kMaxLevelParts) + " the game can play");
+  }
   for (std::size_t g = 0; g < model.parent.size(); ++g) {
     const Parent& group = model.parent[g];
     if (Status s = checkTriple(group.pos, "pos"); !s) return failure(levelPlace(g) + s.error());

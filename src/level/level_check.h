@@ -2,6 +2,7 @@
 // The counts every readable level satisfies, checked on the records alone.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,8 +10,15 @@
 
 namespace bloc {
 
-// The first count a model breaks, in record order: boundaries, pos, rot, sca, palette, then
-// each group and its parts. Groups and parts are numbered from 0 in the message.
+// What the game can play. A file is refused by its size before it is read; the counts keep a
+// small file from asking for more parts or groups than a frame can build.
+inline constexpr std::uintmax_t kMaxLevelBytes = 8u << 20;
+inline constexpr std::size_t kMaxLevelParts = 20000;
+inline constexpr std::size_t kMaxLevelGroups = 1000;
+
+// The first count a model breaks, in record order: boundaries, pos, rot, sca, palette, the
+// number of groups and parts, then each group and its parts. Groups and parts are numbered from 0 in the
+// message.
 Status checkLevel(const Model& model, const LevelCheck& check);
 
 // Where a problem sits, as messages print it: "group 2 part 5: ", "group 2: " or nothing

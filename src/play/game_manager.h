@@ -187,10 +187,9 @@ class GameManager : public AdsCalling, public CameraSubject {
   // Writes `picture` as PNG to <persistent>/<folderName>/<fileName>.jpg, making the folder.
   static Status saveTextureToFile(const Picture& picture, const std::string& folderName,
                                   const std::string& fileName);
-  // The storage permission, then downloadToGallery.
+  // The storage permission, then downloadToGallery (GallerySaving).
   void savetoGallery();
   void downloadToGallery();
-  static constexpr std::string_view kStoragePermission = "android.permission.WRITE_EXTERNAL_STORAGE";
 
   // Whether the model was built; false after a refused level or progress.
   bool isPlayable() const { return playable_; }
@@ -214,6 +213,7 @@ class GameManager : public AdsCalling, public CameraSubject {
   void saveProgress();
   // Logs why, shows a toast and goes back to the catalogue without touching saved progress.
   void refuse(const std::string& reason);
+  void leaveForCatalogue();
   void placeModelRoot();
   // Group j's object and button, and its parts as far as the saved progress has reached.
   void buildGroup(int32_t j);

@@ -5,17 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <ctime>
 #include <system_error>
 #include <utility>
 
-#include "frontend/small_components.h"
 #include "level/global_values.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/device/permission.h"
-#include "platform/device/photo_gallery.h"
-#include "platform/io/app_info.h"
 #include "platform/io/atomic_file.h"
 #include "platform/io/data_folders.h"
 #include "platform/io/prefs.h"
@@ -24,6 +19,8 @@
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
 #include "play/game_manager.h"
+#include "playui/gallery_saving.h"
+#include "playui/sharing.h"
 
 namespace bloc {
 namespace {
@@ -36,16 +33,6 @@ std::array<glm::vec3, 4> markersOnScreen(const Camera& view, const SceneObject& 
     points[q] = marker ? view.worldToScreenPoint(marker->transform().position()) : glm::vec3(0.0f);
   }
   return points;
-}
-
-// "yyyy-MM-dd_HH-mm-ss" in local time.
-std::string localTimeStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &local);
-  return text;
 }
 
 RectInt wholePixels(const Rect& area) {
@@ -93,7 +80,13 @@ Routine GameManager::saveCustomizeScreenshot(int32_t identifer, int32_t sceneIde
   if (identifer == 2) {
     savetoGallery();
   } else if (identifer == 1) {
-    Log::info("Sharing is not available yet");
+    if (texture.empty()) {
+      Log::error("There is no picture of the model to share");
+    } else if (Sharing::sharing) {
+      Sharing::sharing->ShareScreenshotWithText(texture);
+    } else {
+      Log::error("This screen has no sharing service; nothing was shared");
+    }
   } else if (identifer == 0) {
     const int32_t category = GlobalValues::currentCategory;
     const int32_t index = GlobalValues::currentModel;
@@ -136,31 +129,8 @@ Status GameManager::saveTextureToFile(const Picture& picture, const std::string&
   return success();
 }
 
-void GameManager::savetoGallery() {
-  RuntimePermission& permission = RuntimePermission::current();
-  switch (permission.check(kStoragePermission)) {
-    case Permission::Granted:
-      click();
-      downloadToGallery();
-      break;
-    case Permission::ShouldAsk:
-      if (permission.request(kStoragePermission) == Permission::Granted) downloadToGallery();
-      break;
-    case Permission::Denied:
-      if (const Status opened = permission.openAppSettings(); !opened) Log::error(opened.error());
-      break;
-  }
-}
+void GameManager::savetoGallery() { GallerySaving::savetoGallery(texture); }
 
-void GameManager::downloadToGallery() {
-  if (texture.empty()) {
-    Log::error("There is no picture of the model to save");
-    return;
-  }
-  const std::string album(AppInfo::productName());
-  const std::string fileName = album + "_" + localTimeStamp() + ".png";
-  if (PhotoGallery::current().save(texture, album, fileName) != Permission::Granted) return;
-  if (Toast::current) Toast::current->Show("Saved to Gallery ", kToastSeconds);
-}
+void GameManager::downloadToGallery() { GallerySaving::downloadToGallery(texture); }
 
 }  // namespace bloc

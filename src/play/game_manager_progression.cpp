@@ -53,7 +53,8 @@ const MethodTable& GameManager::methods() const {
                                        .add("deactivePanel", &GameManager::deactivePanel)
                                        .add("textureCreation", &GameManager::textureCreation)
                                        .add("savetoGallery", &GameManager::savetoGallery)
-                                       .add("downloadToGallery", &GameManager::downloadToGallery);
+                                       .add("downloadToGallery", &GameManager::downloadToGallery)
+                                       .add("leaveForCatalogue", &GameManager::leaveForCatalogue);
   return table;
 }
 
@@ -246,10 +247,11 @@ void GameManager::saveProgress() {
                             ? 100.0f
                             : 100.0f * static_cast<float>(numberofPartCompletedInDiagram) /
                                   static_cast<float>(totalPartInDiagram);
-  // The state first: should the percent not follow, the counts still say which parts stand.
-  (void)Prefs::setString(stateKey(), std::to_string(numberofGroupCompleted) + "," +
-                                         std::to_string(numberofPartCompletedInRequiredGroup));
-  (void)Prefs::setFloat(percentKey(), percent);
+  // One transaction: a crash between the two would leave the percent behind the parts.
+  const PreferenceWrite progress[] = {
+      {stateKey(), std::to_string(numberofGroupCompleted) + "," + std::to_string(numberofPartCompletedInRequiredGroup)},
+      {percentKey(), percent}};
+  (void)Prefs::setAll(progress);
 }
 
 void GameManager::givePaletteMaterial(SceneObject* part) {

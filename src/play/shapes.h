@@ -3,7 +3,9 @@
 //   Resources::load<Mesh>("Meshes/<n>")         the bare mesh, named "<n>", from Meshes/<n>.obj
 //   Resources::load<SceneObject>("Shapes/<n>")  a part template named "<n>": a renderer of that
 //                                               same mesh with the default part material
-// Both are kept once loaded; a number without a mesh file gives nullptr.
+// Both are kept once loaded; a number without a mesh file gives nullptr. These are the render
+// meshes, lighter than the identification meshes of the authoring tool ("Meshes/Identification/<n>",
+// authoring/authoring_scene.h) and drawn alike.
 
 #include <memory>
 

@@ -1,18 +1,20 @@
 // The play scene: the model in a soft sky, the camera with the play controller and its camera
 // control, and the play screen over it: the top bar with the group bar and the progress bar,
-// the appreciation word, the part strip along the bottom and the completion view's icons.
+// the appreciation word, the part strip along the bottom and the completion view's icons; the
+// play screen's own controls are in main_scene_controls.cpp.
 
-#include <cstdint>
-#include <functional>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 
+#include "ads/ads_demo_script.h"
 #include "authoring/play_view.h"
 #include "camera/camera_pan.h"
+#include "frontend/music_manager.h"
 #include "frontend/small_components.h"
+#include "frontend/store_notice.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
@@ -35,7 +37,11 @@
 #include "play/compare.h"
 #include "play/game_manager.h"
 #include "play/scroller_controller.h"
+#include "playui/ui_manager.h"
+#include "scenes/main_scene_controls.h"
+#include "scenes/group_cheer.h"
 #include "scenes/main_scene_looks.h"
+#include "scenes/model_ground.h"
 #include "scenes/scenes.h"
 #include "scenes/widgets.h"
 
@@ -110,6 +116,7 @@ void makeWorld(Engine& engine, GameManager& game) {
 
   // Below the model, so the shells rise around it.
   SceneObject& fireworks = engine.createObject("Fireworks");
+  fireworks.layer = kFireworksLayer;
   fireworks.transform().setPosition({0.0f, -0.8f, 3.6f});
   Fireworks& show = fireworks.addComponent<Fireworks>();
   show.area = {0.6f, 0.0f, 0.25f};
@@ -127,7 +134,7 @@ GameManager& makeCamera(Engine& engine) {
   // the bars. The shipped models are framed for this camera.
   view.transform().setEulerAngles({play_view::kPlayCameraPitch, 0.0f, 0.0f});
   Camera& camera = view.addComponent<Camera>();
-  camera.cullingMask = kGameLayers;
+  camera.cullingMask = kGameLayers & ~layerBit(kFireworksLayer);
   camera.backgroundColor = kSky;
   camera.fieldOfView = play_view::kFieldOfView;
   camera.farClipPlane = 500.0f;
@@ -191,7 +198,7 @@ void makeTemplates(Engine& engine, GameManager& game) {
   game.videoPlayerGameobject = &createTutorialPanelTemplate(engine);
 }
 
-void makeTopBar(SceneObject& canvas, GameManager& game) {
+void makeTopBar(SceneObject& canvas, GameManager& game, UIManager& ui) {
   Image& bar = image(canvas, "TopBar", {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .size = {0, 170}, .pivot = {0.5f, 1}},
                      kBar);
   bar.raycastTarget = false;
@@ -200,7 +207,7 @@ void makeTopBar(SceneObject& canvas, GameManager& game) {
   SceneObject& icons = widget(bar.object(), "TopIcons", fill());
   Button& back = iconButton(icons, "Back", {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .position = {85, 0}, .size = {130, 120}},
                             palette::kInk, kGlyphBack, 72);
-  back.onClick.addListener(callOn(game.object(), "back"));
+  back.onClick.addListener(callOn(ui.object(), "back"));
   Button& done = iconButton(icons, "Done", {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {-85, 0}, .size = {130, 120}},
                             palette::kAccent, kGlyphView, 72);
   done.onClick.addListener(callOn(game.object(), "done"));
@@ -248,8 +255,11 @@ void makeMiddle(SceneObject& canvas, GameManager& game) {
 }
 
 void makeStrip(SceneObject& canvas, GameManager& game) {
+  // The banner keeps the bottom edge; the strip stands on it.
   Image& back = image(canvas, "Scroller",
-                      {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .size = {0, kStripHeight}, .pivot = {0.5f, 0}}, kStrip);
+                      {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, AdsDemoScript::kBannerReserve},
+                       .size = {0, kStripHeight}, .pivot = {0.5f, 0}},
+                      kStrip);
   SceneObject& scroller = back.object();
   scroller.addComponent<ScrollerController>();
   ScrollRect& scroll = scroller.addComponent<ScrollRect>();
@@ -279,30 +289,18 @@ void makeStrip(SceneObject& canvas, GameManager& game) {
   game.buttonList = &content;
 }
 
-constexpr int32_t kSharePicture = 1;
-constexpr int32_t kSavePicture = 2;
-
-// The model's picture is cut from the screen once the model is scaled to its frame.
-std::function<void()> takePicture(GameManager& game, int32_t use) {
-  return [self = Ref<GameManager>(game), use] {
-    if (!self) return;
-    self->click();
-    // Square and in place, so the frame markers span the model as the crop expects.
-    self->reset();
-    self->textureCreation();
-    self->startRoutine(self->saveCustomizeScreenshot(use, 1));
-  };
-}
-
-void makeBottomIcons(SceneObject& canvas, GameManager& game) {
+// The completion view's row: home, and the picture of the model to share or to save.
+void makeBottomIcons(SceneObject& canvas, GameManager& game, UIManager& ui) {
   SceneObject& icons = widget(canvas, "BottomIcons",
-                              {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 80}, .size = {0, 220}, .pivot = {0.5f, 0}});
-  Button& home = iconButton(icons, "Home", {.position = {-320, 0}, .size = {260, 160}}, palette::kInk, kGlyphGallery, 88);
-  home.onClick.addListener(callOn(game.object(), "back"));
+                              {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 80 + AdsDemoScript::kBannerReserve},
+                               .size = {0, 220}, .pivot = {0.5f, 0}});
+  SceneObject& controls = ui.object();
+  iconButton(icons, "Home", {.position = {-320, 0}, .size = {260, 160}}, palette::kInk, kGlyphHome, 88)
+      .onClick.addListener(callOn(controls, "home"));
   iconButton(icons, "Share", {.position = {0, 0}, .size = {260, 160}}, palette::kAccent, kGlyphShare, 88)
-      .onClick.addListener(takePicture(game, kSharePicture));
+      .onClick.addListener(callOn(controls, "share"));
   iconButton(icons, "Save", {.position = {320, 0}, .size = {260, 160}}, palette::kInk, kGlyphSave, 88)
-      .onClick.addListener(takePicture(game, kSavePicture));
+      .onClick.addListener(callOn(controls, "downloadImageToGallery"));
   icons.setActive(false);
   game.bottomIcons = &icons;
 }
@@ -314,6 +312,7 @@ void makeToast(SceneObject& canvas) {
   card.raycastTarget = false;
   label(card.object(), "Message", fill(20), "", 48, palette::kWhite);
   toast.addComponent<Toast>();
+  toast.addComponent<StoreNotice>();
 }
 
 }  // namespace
@@ -321,19 +320,24 @@ void makeToast(SceneObject& canvas) {
 void buildMainScene(Engine& engine) {
   // First, so that it updates before the camera control and a held part button stops a turn.
   engine.createObject("EventSystem").addComponent<EventSystem>();
-  if (!engine.find("Music")) createMusicObject(engine);
+  // One player per process: the home screen's, unless this scene was opened first.
+  if (!MusicManager::controller) createMusicObject(engine);
 
+  UIManager& ui = makeUiManager(engine);
   GameManager& game = makeCamera(engine);
   makeWorld(engine, game);
+  dressModelView(engine, game);
+  addGroupCheer(engine, game);
   makeTemplates(engine, game);
 
   SceneObject& canvas = engine.createObject("Canvas");
   canvas.addComponent<Canvas>();
-  makeTopBar(canvas, game);
+  makeTopBar(canvas, game, ui);
   makeMiddle(canvas, game);
   makeStrip(canvas, game);
-  makeBottomIcons(canvas, game);
+  makeBottomIcons(canvas, game, ui);
   game.canvasParent = &canvas;
+  makePlayControls(canvas, game, ui);
   makeToast(canvas);
 }
 

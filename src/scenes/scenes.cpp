@@ -7,6 +7,7 @@ namespace bloc {
 void registerScenes(Engine& engine) {
   engine.registerScene("Home", buildHomeScene);
   engine.registerScene("Main", buildMainScene);
+  engine.registerScene("Gallery", buildGalleryScene);
 }
 
 }  // namespace bloc

@@ -138,7 +138,7 @@ TEST_F(AuthoringSceneBuild, AMeshNoShapeProvidesBuildsNothing) {
   Result<AuthoringObjects> built = buildAuthoringScene(model, engine, test::testMeshes());
   ASSERT_FALSE(built.ok());
   EXPECT_NE(built.error().find("Group 1 part 0 uses mesh 9"), std::string::npos) << built.error();
-  EXPECT_NE(built.error().find("\"Meshes/9\""), std::string::npos);
+  EXPECT_NE(built.error().find("\"Meshes/Identification/9\""), std::string::npos);
   EXPECT_TRUE(engine.roots().empty());
 }
 

@@ -61,7 +61,9 @@ class ShippedLevels : public ::testing::Test {
     Log::setEcho(true);
     Resources::setRoot({});
   }
-  Result<Model> read(int model) const { return readLevelFile(levelFile(model), meshLevelCheck(shapeResourceMesh)); }
+  Result<Model> read(int model) const {
+    return readLevelFile(levelFile(model), meshLevelCheck(shapeResourceMesh));
+  }
 };
 
 class ShippedLevel : public ShippedLevels, public ::testing::WithParamInterface<int> {};

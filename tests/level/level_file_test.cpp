@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "level/level_check.h"
 #include "level/triple.h"
 #include "support/temp_dir.h"
 
@@ -216,6 +217,50 @@ TEST(LevelFile, FixtureIsReadAndWrittenBackByteForByte) {
   EXPECT_EQ(writeLevel(*level), readText(kLevels / "two_groups.json"));
 }
 
+// The texts of a read level live in one buffer of their own: not in the text handed to the
+// reader, not in the parser's, which the next read reuses, and not only while the Model lives.
+TEST(LevelFile, ReadTextsOutliveTheInputTheNextReadAndTheModel) {
+  std::string text = readText(kLevels / "two_groups.json");
+  std::optional<Child> kept;
+  Parent group;
+  LevelText palette;
+  {
+    Result<Model> first = parseLevel(text, "first.json");
+    ASSERT_TRUE(first.ok()) << first.error();
+    const Model copy = *first;
+    std::fill(text.begin(), text.end(), ' ');
+    Result<Model> second = parseLevel(editedLevel([](ordered_json& level) {
+                                        level["pos"] = "9,9,9";
+                                        level["parent"][0]["child"][0]["pos"] = "8,8,8";
+                                      }),
+                                      "second.json");
+    ASSERT_TRUE(second.ok()) << second.error();
+    EXPECT_EQ(second->pos, "9,9,9");
+    EXPECT_EQ(*first, copy) << "the second read changed the first";
+    EXPECT_NE(first->pos, "9,9,9");
+    kept = first->parent[0].child[0];
+    group = first->parent[1];
+    palette = first->col[2];
+  }
+  const Model again = *parseLevel(readText(kLevels / "two_groups.json"), "again.json");
+  EXPECT_EQ(*kept, again.parent[0].child[0]);
+  EXPECT_EQ(group, again.parent[1]);
+  EXPECT_EQ(palette, again.col[2]);
+}
+
+TEST(LevelFile, ATextSetByHandIsItsOwnAndComparesByContent) {
+  std::string made = formatTriple({1, 2, 3});
+  Child part;
+  part.pos = made;
+  made.assign(made.size(), 'x');
+  EXPECT_EQ(part.pos, "1.0000,2.0000,3.0000");
+  EXPECT_EQ(part.pos, std::string("1.0000,2.0000,3.0000"));
+  EXPECT_EQ(part.pos, LevelText(std::string_view("1.0000,2.0000,3.0000")));
+  EXPECT_TRUE(LevelText().empty());
+  EXPECT_EQ(LevelText(), "");
+  EXPECT_EQ(LevelText(std::string()).size(), 0u);
+}
+
 TEST(LevelFile, ColIsAPaletteOnTheModelAndAnIndexOnAPart) {
   Result<Model> level = readLevelFile(kLevels / "two_groups.json");
   ASSERT_TRUE(level.ok()) << level.error();
@@ -367,6 +412,18 @@ TEST(LevelFile, RefusesBrokenLevelsNamingTheFileAndTheFirstProblem) {
       {"beyond int64",
        edit([](ordered_json& j) { j["parent"][0]["child"][0]["col"] = 18446744073709551615ULL; }),
        "group 0 part 0: \"col\" is outside the int32 range"},
+      {"more groups than can be played", edit([](ordered_json& j) {
+         while (j["parent"].size() <= kMaxLevelGroups) j["parent"].push_back(j["parent"][1]);
+       }),
+       "the level has 1001 groups, more than the 1000 the game can play"},
+      {"more parts than can be played", edit([](ordered_json& j) {
+         auto& parts = j["parent"][1]["child"];
+         while (parts.size() + 2 <= kMaxLevelParts) parts.push_back(parts[0]);
+       }),
+       "the level has 20001 parts, more than the 20000 the game can play"},
+      {"a shape of the game that does not load", edit([](ordered_json&) {}),
+       "group 0 part 0: the game's resources are missing: shape 3 cannot be loaded",
+       LevelCheck{[](int32_t) { return false; }, 7}},
       {"the earlier of two problems", edit([](ordered_json& j) {
          j["parent"][1]["child"][0]["col"] = 9;
          j["parent"][0]["pos"] = "0";
@@ -383,6 +440,18 @@ TEST(LevelFile, RefusesBrokenLevelsNamingTheFileAndTheFirstProblem) {
     EXPECT_EQ(level.error().rfind(file.generic_string() + ": ", 0), 0u) << level.error();
     EXPECT_NE(level.error().find(c.problem), std::string::npos) << level.error();
   }
+}
+
+TEST(LevelFile, AFileLargerThanALevelMayBeIsRefusedUnread) {
+  test::TempDir dir;
+  const fs::path file = dir / "huge.json";
+  writeText(file, readText(kLevels / "two_groups.json"));
+  // Sparse, so the test costs no disk; reading it would ask for 3 GB of memory.
+  fs::resize_file(file, std::uintmax_t{3} << 30);
+  Result<Model> level = readLevelFile(file);
+  ASSERT_FALSE(level.ok());
+  EXPECT_EQ(level.error(),
+            file.generic_string() + ": the file is 3221225472 bytes, more than the 8388608 a level may have");
 }
 
 TEST(LevelFile, MessageNamesFileGroupAndPart) {

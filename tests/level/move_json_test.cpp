@@ -5,15 +5,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "level/global_values.h"
+#include "level/level_installation.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/io/data_folders.h"
 #include "platform/io/preference_store.h"
 #include "platform/io/prefs.h"
+#include "support/loopback_server.h"
 #include "support/temp_dir.h"
 
 namespace bloc {
@@ -33,31 +38,40 @@ void writeAll(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
 }
 
-// Two categories of 3 and 2 models; model 1 of category 0 is missing from the shipped folder.
+const std::string kFixture = readAll(fs::path(BLOC_FIXTURES_DIR) / "levels" / "two_groups.json");
+
+// A good level that says which file it is, in its root position.
+std::string levelText(int c, int m, int edition = 0) {
+  std::string text = kFixture;
+  const std::string from = "\"pos\":\"0.0000,0.0000,0.0000\"";
+  const std::string to = "\"pos\":\"" + std::to_string(c) + ".0000," + std::to_string(m) + ".0000," +
+                         std::to_string(edition) + ".0000\"";
+  text.replace(text.find(from), from.size(), to);
+  return text;
+}
+
+std::string databaseOf(int c, int m) {
+  return "Json Files/" + std::to_string(c) + "/" + std::to_string(m) + ".json";
+}
+
+// Two categories of 3 and 2 models.
+constexpr std::pair<int, int> kFiles[] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}};
+
 class Installation : public ::testing::Test {
  protected:
   Installation() {
     GlobalValues::totalModels = {3, 2};
-    for (auto [c, m] : {std::pair{0, 0}, {0, 2}, {1, 0}, {1, 1}}) {
-      writeAll(shippedFile(c, m), shippedText(c, m));
-    }
+    for (auto [c, m] : kFiles) writeAll(shippedFile(c, m), levelText(c, m));
     DataFolders::configure(persistent.path(), shipped.path().string());
   }
   ~Installation() override {
+    LevelInstallation::wait();
     GlobalValues::totalModels = {50};
     Prefs::use(nullptr);
   }
 
-  fs::path shippedFile(int c, int m) const {
-    return shipped / "Json Files" / std::to_string(c) / (std::to_string(m) + ".json");
-  }
-  fs::path installedFile(int c, int m) const {
-    return persistent / "Json Files" / std::to_string(c) / (std::to_string(m) + ".json");
-  }
-  static std::string shippedText(int c, int m) {
-    return "{\"level\":\"" + std::to_string(c) + "-" + std::to_string(m) + "\"," + "\"padding\":\"" +
-           std::string(2000, 'x') + "\"}";
-  }
+  fs::path shippedFile(int c, int m) const { return shipped / databaseOf(c, m); }
+  fs::path installedFile(int c, int m) const { return persistent / databaseOf(c, m); }
   // A start of the app: the store is opened afresh, as a new process would.
   void start(const char* version) {
     Prefs::use(PreferenceStore::open(persistent / "prefs.db"));
@@ -71,6 +85,7 @@ class Installation : public ::testing::Test {
     }
     return n;
   }
+  bool stamped() const { return PreferenceStore::open(persistent / "prefs.db")->hasKey("appVersion"); }
 
   test::TempDir persistent;
   test::TempDir shipped;
@@ -78,17 +93,16 @@ class Installation : public ::testing::Test {
 
 TEST_F(Installation, FirstStartCopiesEveryShippedLevelAndStoresTheVersion) {
   start("1.0");
-  EXPECT_EQ(readAll(installedFile(0, 0)), shippedText(0, 0));
-  EXPECT_EQ(readAll(installedFile(1, 1)), shippedText(1, 1));
-  EXPECT_FALSE(fs::exists(installedFile(0, 1))) << "a missing source is skipped";
-  EXPECT_EQ(installedCount(), 4);
+  for (auto [c, m] : kFiles) EXPECT_EQ(readAll(installedFile(c, m)), levelText(c, m));
+  EXPECT_EQ(installedCount(), 5);
   EXPECT_EQ(Prefs::getFloat("appVersion"), 1.0f);
 }
 
-TEST_F(Installation, OnlyARisingVersionInstallsAndNeverOverwrites) {
+TEST_F(Installation, OnlyARisingVersionInstallsAndNeverOverwritesAGoodFile) {
   start("1.0");
   fs::remove(installedFile(0, 0));
-  writeAll(installedFile(0, 2), "player's own");
+  writeAll(installedFile(0, 2), levelText(0, 2, 7));  // the player's own edition
+  writeAll(installedFile(1, 0), "<html>Sign in to the hotel network</html>");
 
   start("1.0");  // same version: nothing, not even the deleted file
   EXPECT_FALSE(fs::exists(installedFile(0, 0)));
@@ -97,25 +111,92 @@ TEST_F(Installation, OnlyARisingVersionInstallsAndNeverOverwrites) {
   EXPECT_FALSE(fs::exists(installedFile(0, 0)));
   EXPECT_EQ(Prefs::getFloat("appVersion"), 1.0f);
 
-  start("1.1");  // update: the missing file comes back, the existing one is kept
-  EXPECT_EQ(readAll(installedFile(0, 0)), shippedText(0, 0));
-  EXPECT_EQ(readAll(installedFile(0, 2)), "player's own");
+  start("1.1");  // update: the missing and the refused files come back, the good one is kept
+  EXPECT_EQ(readAll(installedFile(0, 0)), levelText(0, 0));
+  EXPECT_EQ(readAll(installedFile(0, 2)), levelText(0, 2, 7));
+  EXPECT_EQ(readAll(installedFile(1, 0)), levelText(1, 0));
   EXPECT_EQ(Prefs::getFloat("appVersion"), 1.1f);
+}
+
+TEST_F(Installation, AMissingShippedFileHoldsTheStampBackAndIsTriedOnEveryStart) {
+  fs::remove(shippedFile(0, 1));
+  start("1.0");
+  EXPECT_EQ(installedCount(), 4);
+  EXPECT_FALSE(Prefs::hasKey("appVersion"));
+  EXPECT_TRUE(Log::contains("Json Files/0/1.json not installed", LogLevel::Error));
+
+  writeAll(shippedFile(0, 1), levelText(0, 1));
+  start("1.0");  // the same version looks again
+  EXPECT_EQ(readAll(installedFile(0, 1)), levelText(0, 1));
+  EXPECT_EQ(Prefs::getFloat("appVersion"), 1.0f);
 }
 
 TEST_F(Installation, AnAddressedShippedFolderIsFetched) {
   DataFolders::configure(persistent.path(), "file://" + shipped.path().string());
   start("1.0");
-  EXPECT_EQ(readAll(installedFile(1, 0)), shippedText(1, 0));
-  EXPECT_EQ(installedCount(), 4) << "a failed fetch of the missing file writes nothing";
+  EXPECT_EQ(readAll(installedFile(1, 0)), levelText(1, 0));
+  EXPECT_EQ(installedCount(), 5);
+  EXPECT_EQ(Prefs::getFloat("appVersion"), 1.0f);
 }
 
-TEST_F(Installation, AnInterruptedCopyLeavesNoPartialFile) {
+// What an address source may answer instead of a level; nothing of it is stored, the failure
+// is logged, and the next start with a working source installs everything.
+struct BadSource {
+  const char* name;
+  std::string answer;
+  const char* logged;
+};
+
+void PrintTo(const BadSource& c, std::ostream* out) { *out << c.name; }
+
+class InstallationFromABadSource : public Installation, public ::testing::WithParamInterface<BadSource> {};
+
+std::map<std::string, std::string> answers(const std::function<std::string(int, int)>& body) {
+  std::map<std::string, std::string> all;
+  for (auto [c, m] : kFiles) {
+    all["/Json%20Files/" + std::to_string(c) + "/" + std::to_string(m) + ".json"] = body(c, m);
+  }
+  return all;
+}
+
+TEST_P(InstallationFromABadSource, StoresNothingAndIsTriedAgain) {
+  {
+    test::LoopbackServer bad(answers([this](int, int) { return GetParam().answer; }));
+    DataFolders::configure(persistent.path(), bad.url(""));
+    Log::clear();
+    start("1.0");
+  }
+  EXPECT_EQ(installedCount(), 0);
+  EXPECT_FALSE(stamped());
+  EXPECT_TRUE(Log::contains("Json Files/1/1.json not installed", LogLevel::Error));
+  EXPECT_TRUE(Log::contains(GetParam().logged, LogLevel::Error));
+
+  test::LoopbackServer good(
+      answers([](int c, int m) { return test::httpAnswer(200, "OK", levelText(c, m)); }));
+  DataFolders::configure(persistent.path(), good.url(""));
+  start("1.0");
+  for (auto [c, m] : kFiles) EXPECT_EQ(readAll(installedFile(c, m)), levelText(c, m));
+  EXPECT_TRUE(stamped());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Installation, InstallationFromABadSource,
+    ::testing::Values(BadSource{"server_error", test::httpAnswer(500, "Internal Server Error", "oops"),
+                                "HTTP 500"},
+                      BadSource{"captive_portal",
+                                test::httpAnswer(200, "OK", "<html><body>Sign in to continue</body></html>"),
+                                "the shipped file is refused"},
+                      BadSource{"cut_short", test::httpAnswer(200, "OK", kFixture.substr(0, 200)),
+                                "the shipped file is refused"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Installation, AFullDiskLeavesNoPartialFileAndNoStampAndTheSameVersionTriesAgain) {
   // A child process whose files may not grow past 100 bytes: every write stops part-way.
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     signal(SIGXFSZ, SIG_IGN);
+    Log::setEcho(false);
     rlimit limit{100, 100};
     setrlimit(RLIMIT_FSIZE, &limit);
     start("1.0");
@@ -128,14 +209,30 @@ TEST_F(Installation, AnInterruptedCopyLeavesNoPartialFile) {
   for (auto& entry : fs::recursive_directory_iterator(persistent / "Json Files")) {
     EXPECT_FALSE(entry.is_regular_file()) << "left behind: " << entry.path();
   }
-  start("1.1");
-  EXPECT_EQ(readAll(installedFile(0, 0)), shippedText(0, 0));
-  EXPECT_EQ(installedCount(), 4);
+  start("1.0");
+  EXPECT_EQ(readAll(installedFile(0, 0)), levelText(0, 0));
+  EXPECT_EQ(installedCount(), 5);
+  EXPECT_EQ(Prefs::getFloat("appVersion"), 1.0f);
+}
+
+TEST_F(Installation, AStallingSourceIsGivenUpAtTheTimeLimit) {
+  test::LoopbackServer stalling(answers([](int c, int m) {
+    return c == 0 && m == 1 ? std::string() : test::httpAnswer(200, "OK", levelText(c, m));
+  }));
+  DataFolders::configure(persistent.path(), stalling.url(""));
+  Prefs::use(PreferenceStore::open(persistent / "prefs.db"));
+  Log::clear();
+  EXPECT_FALSE(LevelInstallation::run("1.0", {.timeLimit = std::chrono::milliseconds(200)}));
+  EXPECT_TRUE(fs::exists(installedFile(0, 0)));
+  EXPECT_FALSE(fs::exists(installedFile(0, 1)));
+  EXPECT_FALSE(fs::exists(installedFile(1, 1))) << "not tried after the limit";
+  EXPECT_TRUE(Log::contains("ran out of time", LogLevel::Error));
+  EXPECT_FALSE(Prefs::hasKey("appVersion"));
 }
 
 TEST_F(Installation, AVersionThatIsNoNumberStillAddsMissingFiles) {
   start("1.0-beta");
-  EXPECT_EQ(installedCount(), 4);
+  EXPECT_EQ(installedCount(), 5);
   EXPECT_FALSE(Prefs::hasKey("appVersion"));
 }
 

@@ -205,9 +205,8 @@ TEST_F(ModelPicture, AFramePartlyOffScreenIsClippedToTheScreen) {
   frame();
   EXPECT_EQ(game->texture.width(), static_cast<int>(game->rect.width));
   EXPECT_EQ(game->texture.height(), static_cast<int>(game->rect.height));
-  const std::vector<LogEntry> lines = Log::entries();
-  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                          [](const LogEntry& e) { return e.text == "Sharing is not available yet"; }));
+  EXPECT_TRUE(Log::contains("This screen has no sharing service; nothing was shared", LogLevel::Error))
+      << "this small scene has no sharing service";
   EXPECT_EQ(engine.lastRequestedScene(), "") << "sharing stays in the scene";
   EXPECT_FALSE(fs::exists(thumbnail()));
 }

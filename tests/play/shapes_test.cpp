@@ -51,7 +51,9 @@ const struct ShapeCase {
 
 void PrintTo(const ShapeCase& shape, std::ostream* out) { *out << shape.what; }
 
+// What the game draws, and what the authoring tool tells shapes apart by.
 std::string meshPath(int n) { return "Meshes/" + std::to_string(n); }
+std::string identificationPath(int n) { return "Meshes/Identification/" + std::to_string(n); }
 
 glm::vec3 extentOf(const Mesh& mesh) {
   glm::vec3 low(1e9f), high(-1e9f);
@@ -97,12 +99,26 @@ class Shapes : public testing::Test {
     EXPECT_NE(loaded, nullptr) << shape.what;
     return loaded;
   }
+  std::shared_ptr<Mesh> identification(const ShapeCase& shape) {
+    std::shared_ptr<Mesh> loaded = Resources::load<Mesh>(identificationPath(shape.number));
+    EXPECT_NE(loaded, nullptr) << shape.what;
+    return loaded;
+  }
+  // Both meshes of each shape, for what holds of both.
+  std::vector<std::pair<std::string, std::shared_ptr<Mesh>>> everyMesh() {
+    std::vector<std::pair<std::string, std::shared_ptr<Mesh>>> all;
+    for (const ShapeCase& shape : kShapes) {
+      all.emplace_back(std::string(shape.what) + ", render mesh", mesh(shape));
+      all.emplace_back(std::string(shape.what) + ", identification mesh", identification(shape));
+    }
+    return all;
+  }
 };
 
-TEST_F(Shapes, EachMeshHasTheVertexCountAndFirstVertexTheAuthoringToolKnowsItBy) {
+TEST_F(Shapes, EachIdentificationMeshHasTheVertexCountAndFirstVertexTheAuthoringToolKnowsItBy) {
   for (const ShapeCase& shape : kShapes) {
     SCOPED_TRACE(shape.what);
-    const auto loaded = mesh(shape);
+    const auto loaded = identification(shape);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->name, std::to_string(shape.number));
     EXPECT_EQ(loaded->vertexCount(), shape.vertices);
@@ -113,10 +129,29 @@ TEST_F(Shapes, EachMeshHasTheVertexCountAndFirstVertexTheAuthoringToolKnowsItBy)
   }
 }
 
-TEST_F(Shapes, EveryFaceIsFlatWithUnitNormalsThatAgreeWithItsWinding) {
+TEST_F(Shapes, EachRenderMeshIsNamedByItsNumberAndNoHeavierThanItsIdentificationMesh) {
+  std::size_t render = 0;
+  std::size_t identified = 0;
   for (const ShapeCase& shape : kShapes) {
     SCOPED_TRACE(shape.what);
-    const auto loaded = mesh(shape);
+    const auto drawn = mesh(shape);
+    const auto known = identification(shape);
+    ASSERT_TRUE(drawn && known);
+    EXPECT_EQ(drawn->name, std::to_string(shape.number));
+    EXPECT_TRUE(drawn->validate());
+    EXPECT_LE(drawn->vertexCount(), known->vertexCount());
+    EXPECT_LE(drawn->triangleCount(), known->triangleCount());
+    render += drawn->vertexCount();
+    identified += known->vertexCount();
+  }
+  // The block, the most used shape, is a third of its identification mesh.
+  EXPECT_EQ(mesh(kShapes[0])->vertexCount(), 96u);
+  EXPECT_LT(render * 2, identified);
+}
+
+TEST_F(Shapes, EveryFaceIsFlatWithUnitNormalsThatAgreeWithItsWinding) {
+  for (const auto& [what, loaded] : everyMesh()) {
+    SCOPED_TRACE(what);
     ASSERT_NE(loaded, nullptr);
     const auto& v = loaded->vertices();
     const auto& n = loaded->normals();
@@ -139,9 +174,8 @@ TEST_F(Shapes, EveryFaceIsFlatWithUnitNormalsThatAgreeWithItsWinding) {
 // Every edge is walked once each way, so each part of the surface is closed and wound one way;
 // each part then encloses a positive volume exactly when its normals point out.
 TEST_F(Shapes, EverySurfaceIsClosedAndFacesOutwards) {
-  for (const ShapeCase& shape : kShapes) {
-    SCOPED_TRACE(shape.what);
-    const auto loaded = mesh(shape);
+  for (const auto& [what, loaded] : everyMesh()) {
+    SCOPED_TRACE(what);
     ASSERT_NE(loaded, nullptr);
     const std::vector<int> place = welded(*loaded);
     const auto& idx = loaded->indices();
@@ -181,15 +215,20 @@ TEST_F(Shapes, EverySurfaceIsClosedAndFacesOutwards) {
 TEST_F(Shapes, ShapesFitTheirBoxesAndTheDecorationIsModelledAtTheButtonRatio) {
   for (const ShapeCase& shape : kShapes) {
     SCOPED_TRACE(shape.what);
-    const auto loaded = mesh(shape);
-    ASSERT_NE(loaded, nullptr);
-    for (const glm::vec3& v : loaded->vertices()) {
-      ASSERT_TRUE(glm::all(glm::lessThanEqual(glm::abs(v), shape.halfBox * 1.0001f)))
-          << v.x << ", " << v.y << ", " << v.z;
+    const auto drawn = mesh(shape);
+    const auto known = identification(shape);
+    ASSERT_TRUE(drawn && known);
+    for (const auto& loaded : {drawn, known}) {
+      for (const glm::vec3& v : loaded->vertices()) {
+        ASSERT_TRUE(glm::all(glm::lessThanEqual(glm::abs(v), shape.halfBox * 1.0001f)))
+            << v.x << ", " << v.y << ", " << v.z;
+      }
+      const glm::vec3 extent = extentOf(*loaded);
+      const float half = std::max({shape.halfBox.x, shape.halfBox.y, shape.halfBox.z});
+      EXPECT_NEAR(std::max({extent.x, extent.y, extent.z}), 2 * half, 1e-4f * half) << "fills its box";
     }
-    const glm::vec3 extent = extentOf(*loaded);
-    const float half = std::max({shape.halfBox.x, shape.halfBox.y, shape.halfBox.z});
-    EXPECT_NEAR(std::max({extent.x, extent.y, extent.z}), 2 * half, 1e-4f * half) << "fills its box";
+    const glm::vec3 difference = glm::abs(extentOf(*drawn) - extentOf(*known));
+    EXPECT_LT(std::max({difference.x, difference.y, difference.z}), 1e-5f) << "both meshes have one size";
   }
   const glm::vec3 block = extentOf(*mesh(kShapes[0]));
   const glm::vec3 decoration = extentOf(*mesh(kShapes[6]));
@@ -255,29 +294,38 @@ TEST_F(Shapes, NumbersWithoutAMeshFileGiveNothing) {
 // from above its front left: it must cover a good part of the picture in several shades.
 class ShapePicture : public Shapes, public testing::WithParamInterface<ShapeCase> {};
 
-TEST_P(ShapePicture, DrawsAsALitSolid) {
-  const ShapeCase& shape = GetParam();
-  const glm::vec4 background(0.1f, 0.2f, 0.6f, 1.0f);
+constexpr glm::vec4 kBackground(0.1f, 0.2f, 0.6f, 1.0f);
+
+// The shape drawn alone, as a part button would show it; `mesh` replaces its template's.
+Result<Picture> drawShape(const ShapeCase& shape, std::shared_ptr<Mesh> mesh = nullptr) {
   Engine engine;
   SceneObject& cameraObject = engine.createObject("Camera");
   cameraObject.transform().setPosition({1.5f, 1.4f, -2.3f});
   cameraObject.transform().lookAt({0, 0, 0});
   Camera& camera = cameraObject.addComponent<Camera>();
   camera.fieldOfView = 35.0f;
-  camera.backgroundColor = background;
+  camera.backgroundColor = kBackground;
   SceneObject& light = engine.createObject("Light");
   light.transform().setPosition({-1.0f, 2.0f, -1.5f});
   light.transform().lookAt({0, 0, 0});
   light.addComponent<Light>();
   const auto part = Resources::load<SceneObject>("Shapes/" + std::to_string(shape.number));
-  ASSERT_NE(part, nullptr);
+  if (!part) return failure("no part template");
   SceneObject& copy = engine.instantiate(*part);
+  if (mesh) copy.getComponent<MeshRenderer>()->mesh = std::move(mesh);
   copy.transform().setLocalScale(
       glm::vec3(0.5f / std::max({shape.halfBox.x, shape.halfBox.y, shape.halfBox.z})));
 
   TempDir dir;
-  ASSERT_TRUE(renderFramesToPng(engine, 1, dir / "shape.png", 200, 200));
-  Result<Picture> picture = Picture::load(dir / "shape.png");
+  if (Status drawn = renderFramesToPng(engine, 1, dir / "shape.png", 200, 200); !drawn)
+    return failure(drawn.error());
+  return Picture::load(dir / "shape.png");
+}
+
+TEST_P(ShapePicture, DrawsAsALitSolid) {
+  const ShapeCase& shape = GetParam();
+  const glm::vec4 background = kBackground;
+  Result<Picture> picture = drawShape(shape);
   ASSERT_TRUE(picture) << picture.error();
   std::vector<int> shades(16, 0);
   int covered = 0;
@@ -302,6 +350,29 @@ TEST_P(ShapePicture, DrawsAsALitSolid) {
   }
   // The ambient light alone gives the light grey about 95 of 255.
   EXPECT_GE(brightest * 16, 150) << "no side is lit brighter than the ambient light alone";
+}
+
+// The render mesh leaves out only points that lie within flat faces or in line, so it draws the
+// same picture as the identification mesh, up to rounding along the triangles' new edges.
+TEST_P(ShapePicture, TheRenderMeshLooksLikeTheIdentificationMesh) {
+  const ShapeCase& shape = GetParam();
+  Result<Picture> drawn = drawShape(shape);
+  Result<Picture> known = drawShape(shape, identification(shape));
+  ASSERT_TRUE(drawn) << drawn.error();
+  ASSERT_TRUE(known) << known.error();
+  int covered = 0;
+  int different = 0;
+  for (int y = 0; y < drawn->height(); ++y) {
+    for (int x = 0; x < drawn->width(); ++x) {
+      const glm::ivec4 a = drawn->pixel(x, y);
+      const glm::ivec4 b = known->pixel(x, y);
+      if (a != glm::ivec4(glm::round(kBackground * 255.0f))) ++covered;
+      const glm::ivec4 d = glm::abs(a - b);
+      if (std::max({d.r, d.g, d.b}) > 6) ++different;
+    }
+  }
+  ASSERT_GT(covered, 0);
+  EXPECT_LE(different, covered / 200) << different << " of " << covered << " pixels differ";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachShape, ShapePicture, testing::ValuesIn(kShapes),

@@ -22,7 +22,7 @@
 namespace bloc {
 namespace {
 
-glm::vec3 triple(const std::string& text) { return parseTriple(text).value_or(glm::vec3(0.0f)); }
+glm::vec3 triple(std::string_view text) { return parseTriple(text).value_or(glm::vec3(0.0f)); }
 
 class ShippedSnap : public ::testing::Test {
  protected:

@@ -22,7 +22,7 @@ TEST_F(MainScene, ReachesItsFirstHintAndPlacesAPartDraggedOntoIt) {
   ASSERT_TRUE(writeLevelFile(test::levelWithGroups({3, 2}), levelFile()));
   open();
   ASSERT_TRUE(game->isPlayable());
-  EXPECT_EQ(camera->cullingMask, kGameLayers) << "the canvases draw the UI";
+  EXPECT_FALSE(camera->sees(kUiLayer)) << "the canvases draw the UI";
   EXPECT_NE(engine.find("Scroller")->getComponent<ScrollerController>(), nullptr);
   ASSERT_TRUE(game->hint);
   EXPECT_TRUE(game->hint->activeSelf());
@@ -128,10 +128,14 @@ TEST_F(MainScene, ALevelThatCannotBeReadShowsTheToastAndAsksForTheCatalogue) {
   std::ofstream(levelFile()) << "{ not a level";
   open();
   EXPECT_FALSE(game->isPlayable());
-  EXPECT_EQ(engine.lastRequestedScene(), "Gallery");
   ASSERT_TRUE(Toast::current);
   EXPECT_EQ(Toast::current->toast_Text->text, "This model cannot be opened.");
   EXPECT_EQ(Toast::current->_canvasGroup->alpha, 1.0f);
+  // The toast is read before the catalogue replaces the play scene.
+  engine.advance(1.4);
+  EXPECT_EQ(engine.sceneName(), "Main");
+  engine.advance(0.2);
+  EXPECT_EQ(engine.sceneName(), "Gallery");
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ TEST_F(PlayScreenLook, TheHintGlowsSeeThroughInAColourNoModelIsBuiltOf) {
   for (int m = 0; m < 50; ++m) {
     Result<Model> shipped = readLevelFile(std::filesystem::path(BLOC_SHIPPED_DIR) / levelPath(0, m));
     ASSERT_TRUE(shipped) << shipped.error();
-    for (const std::string& colour : shipped->col) {
+    for (const LevelText& colour : shipped->col) {
       EXPECT_EQ(parseColour(colour).value_or(glm::vec4(0.0f)).a, 1.0f) << "model " << m << " " << colour;
     }
   }

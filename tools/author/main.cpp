@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "author_window.h"
 #include "authoring/authoring_scene.h"
 #include "authoring/editor_commands.h"
 #include "platform/core/engine.h"
@@ -11,7 +12,6 @@
 #include "platform/io/data_folders.h"
 #include "platform/io/resources.h"
 #include "play/shapes.h"
-#include "author_window.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   // The shapes' meshes are app resources, found beside the shipped data as the game finds them.
   std::filesystem::path resources =
       std::filesystem::path(bloc::DataFolders::chooseShipped()).parent_path() / "resources";
-  cli.add_option("--resources", resources, "App resources folder holding Meshes/<n>.obj")
+  cli.add_option("--resources", resources, "App resources folder holding Meshes/Identification/<n>.obj")
       ->capture_default_str();
 
   bloc::ExportOptions exportOptions;
@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
 
   if (*windowCommand) {
     bloc::Log::setEcho(true);
-    return bloc::runAuthorWindow(windowInput, exportOptions, headless, headless ? std::max(frames, 1) : frames,
-                                 screenshot);
+    return bloc::runAuthorWindow(windowInput, exportOptions, headless,
+                                 headless ? std::max(frames, 1) : frames, screenshot);
   }
   if (*exportCommand) {
     bloc::Engine engine;

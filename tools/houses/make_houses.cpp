@@ -44,7 +44,7 @@ struct Folders {
 
 // The corners of every part's mesh bounds, where the level puts them in the world.
 std::vector<glm::vec3> partCorners(const Model& level) {
-  const auto triple = [](const std::string& text) { return parseTriple(text).value_or(glm::vec3(0.0f)); };
+  const auto triple = [](std::string_view text) { return parseTriple(text).value_or(glm::vec3(0.0f)); };
   const glm::mat4 root = glm::translate(glm::mat4(1.0f), triple(level.pos)) *
                          glm::mat4_cast(quatFromEuler(triple(level.rot))) *
                          glm::scale(glm::mat4(1.0f), triple(level.sca));

@@ -1,7 +1,9 @@
-// Writes the seven canonical part shapes as mesh files, reads each file back to check that the
-// authoring tool will recognise it, and on request renders a picture of each for a look.
+// Writes the seven canonical part shapes as mesh files, the render meshes that the game draws
+// and the identification meshes that the authoring tool recognises, reads each file back to
+// check it, and on request renders a picture of each render mesh for a look.
 //
-//   make_shapes                       writes assets/resources/Meshes/<n>.obj
+//   make_shapes                       writes assets/resources/Meshes/<n>.obj (render) and
+//                                     assets/resources/Meshes/Identification/<n>.obj
 //   make_shapes --out dir --preview pictures
 
 #include <CLI/CLI.hpp>
@@ -54,28 +56,39 @@ Status renderPreview(std::shared_ptr<Mesh> mesh, const fs::path& file) {
   return renderFramesToPng(engine, 1, file, 480, 480);
 }
 
+// Writes shape `n` of `set` and reads it back: what the game or the tool will load, not what
+// was meant to be written.
+Result<std::unique_ptr<Mesh>> writeShape(int n, shapes::MeshSet set, const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const fs::path file = folder / (std::to_string(n) + ".obj");
+  if (Status written = writeMeshFile(*shapes::makeShape(n, set), file); !written)
+    return failure(written.error());
+  Result<std::unique_ptr<Mesh>> loaded = readMeshFile(file);
+  if (!loaded) return loaded;
+  if (set == shapes::MeshSet::Identification) {
+    if (const auto problem = shapes::identityProblem(**loaded, n))
+      return failure(file.string() + ": " + *problem);
+  } else if ((*loaded)->name != std::to_string(n)) {
+    return failure(file.string() + ": named \"" + (*loaded)->name + "\"");
+  }
+  std::printf("%s: %zu vertices, %zu triangles\n", file.string().c_str(), (*loaded)->vertexCount(),
+              (*loaded)->triangleCount());
+  return loaded;
+}
+
 int run(const fs::path& out, const fs::path& preview) {
   std::error_code ec;
-  fs::create_directories(out, ec);
   if (!preview.empty()) fs::create_directories(preview, ec);
   for (int n = 0; n < shapes::kShapeCount; ++n) {
-    const fs::path file = out / (std::to_string(n) + ".obj");
-    if (Status written = writeMeshFile(*shapes::makeShape(n), file); !written) {
-      std::fprintf(stderr, "%s\n", written.error().c_str());
-      return 1;
-    }
-    // Check what the game will load, not what was meant to be written.
-    Result<std::unique_ptr<Mesh>> loaded = readMeshFile(file);
+    Result<std::unique_ptr<Mesh>> identification =
+        writeShape(n, shapes::MeshSet::Identification, out / "Identification");
+    Result<std::unique_ptr<Mesh>> loaded =
+        identification ? writeShape(n, shapes::MeshSet::Render, out) : std::move(identification);
     if (!loaded) {
       std::fprintf(stderr, "%s\n", loaded.error().c_str());
       return 1;
     }
-    if (const auto problem = shapes::identityProblem(**loaded, n)) {
-      std::fprintf(stderr, "%s: %s\n", file.string().c_str(), problem->c_str());
-      return 1;
-    }
-    std::printf("%s: %zu vertices, %zu triangles\n", file.string().c_str(), (*loaded)->vertexCount(),
-                (*loaded)->triangleCount());
     if (!preview.empty()) {
       const fs::path picture = preview / (std::to_string(n) + ".png");
       if (Status drawn = renderPreview(std::move(*loaded), picture); !drawn) {
@@ -90,10 +103,10 @@ int run(const fs::path& out, const fs::path& preview) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App cli{"Writes the canonical part shapes as mesh files"};
+  CLI::App cli{"Writes the canonical part shapes as mesh files, for the game and the authoring tool"};
   fs::path out = BLOC_MESHES_DIR;
   fs::path preview;
-  cli.add_option("--out", out, "Folder for <n>.obj")->capture_default_str();
+  cli.add_option("--out", out, "Folder for <n>.obj and Identification/<n>.obj")->capture_default_str();
   cli.add_option("--preview", preview, "Folder for a picture <n>.png of each shape");
   CLI11_PARSE(cli, argc, argv);
   try {

@@ -4,6 +4,7 @@
 #include <glm/common.hpp>
 #include <glm/gtc/constants.hpp>
 #include <glm/vec2.hpp>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -13,14 +14,28 @@
 namespace bloc::shapes {
 namespace {
 
-// Cell counts below are chosen so that each shape has exactly its identification count; the
+// Cell counts below are chosen so that each identification mesh has exactly its count; the
 // comments give the sum. A bevelled box with (a, b, c) cells along x, y, z has
 // 2 * ((a+3)(b+3) + (b+3)(c+3) + (a+3)(c+3)) vertices: its faces, edge strips and corners.
+// The render meshes are the same surfaces with one cell per flat face and no points in line
+// along a turned body, which the identification meshes carry only for their counts.
 
 constexpr double kBevel = 0.025;
 // The slope pieces keep a low vertical toe at their front, so their thin edge can be bevelled
 // like every other edge instead of ending in a sharp wedge.
 constexpr double kToe = 0.09;
+
+// The cells of the identification mesh, or one each for the render mesh.
+int cellsFor(MeshSet set, int identification) { return set == MeshSet::Identification ? identification : 1; }
+glm::ivec3 cellsFor(MeshSet set, glm::ivec3 identification) {
+  return set == MeshSet::Identification ? identification : glm::ivec3(1);
+}
+
+// A face that rings a turned body needs points along its sides for the ring to join without
+// overlapping triangles, so the render mesh keeps two cells across it (x and z) and one up.
+glm::ivec3 ringCells(MeshSet set, glm::ivec3 identification) {
+  return set == MeshSet::Identification ? identification : glm::ivec3(2, 1, 2);
+}
 
 // Cells by the axis an edge runs along.
 std::function<int(int, int)> cellsByAxis(const ConvexBody& body, glm::ivec3 cells) {
@@ -67,20 +82,24 @@ void addSharpBox(ShapeBuilder& builder, Point low, Point high, glm::ivec3 cells)
 
 // 0: faces 4x5 + 5x6 + 4x6 points, twice (148), 12 strips (8 * (4 + 5 + 6) = 120), 8 corners
 // (24): 292.
-void block(ShapeBuilder& builder) { addBevelledBox(builder, Point(-0.5), Point(0.5), {3, 4, 5}); }
+// The render mesh: 96.
+void block(ShapeBuilder& builder, MeshSet set) {
+  addBevelledBox(builder, Point(-0.5), Point(0.5), cellsFor(set, {3, 4, 5}));
+}
 
 // 1: a ramp rising towards +z. Along x 14 cells; the bottom and the slope 9 cells across, the
 // back and the toe 1. Bottom and slope 15 x 10 points each (300), back and toe 15 x 2 (60),
 // the two ends 10 x 2 (40), strips 4 * 30 along x + 2 * (20 + 4 + 20 + 4) across (216),
 // 8 corners (24): 640.
-void slope(ShapeBuilder& builder) {
+void slope(ShapeBuilder& builder, MeshSet set) {
   const glm::dvec2 profile[] = {{-0.5, -0.5}, {0.5, -0.5}, {0.5, 0.5}, {-0.5, -0.5 + kToe}};
   const ConvexBody body = prismAlongX(profile, -0.5, 0.5);
   // Corners 0-3 are the profile at x = -0.5, 4-7 the same at x = +0.5.
-  const auto cells = [](int a, int b) {
+  const auto cells = [set](int a, int b) {
     const int i = a % 4, j = b % 4;
-    if (i == j) return 14;
-    return (i + j == 1 || i + j == 5) ? 9 : 1;  // bottom (0-1) and slope (2-3) : back and toe
+    if (i == j) return cellsFor(set, 14);
+    // bottom (0-1) and slope (2-3) : back and toe
+    return (i + j == 1 || i + j == 5) ? cellsFor(set, 9) : 1;
   };
   addBevelledBody(builder, body, bevelled(kBevel, cells));
 }
@@ -91,7 +110,7 @@ void slope(ShapeBuilder& builder) {
 // (44), left toe and right side 2 x 12 (48), the two slopes fans of 41 + 1 (84), strips
 // 4 * 22 + 4 * 24 + 4 * 4 + 42 (242), six three-way corners (18) and two four-way corners
 // as two triangles each (12): 580.
-void cornerSlope(ShapeBuilder& builder) {
+void cornerSlope(ShapeBuilder& builder, MeshSet set) {
   const double toe = -0.5 + kToe;
   ConvexBody body;
   body.corners = {{-0.5, -0.5, -0.5}, {0.5, -0.5, -0.5}, {0.5, -0.5, 0.5}, {-0.5, -0.5, 0.5},
@@ -104,23 +123,24 @@ void cornerSlope(ShapeBuilder& builder) {
                 {BackLeft, BackRight, Top, ToeBackLeft},
                 {ToeFrontLeft, ToeFrontRight, Top},
                 {ToeBackLeft, ToeFrontLeft, Top}};
-  const auto cells = cellsByEdge({{{FrontLeft, FrontRight}, 10},
-                                  {{BackLeft, BackRight}, 10},
-                                  {{ToeFrontLeft, ToeFrontRight}, 10},
-                                  {{ToeBackLeft, Top}, 10},
-                                  {{FrontRight, BackRight}, 11},
-                                  {{FrontLeft, BackLeft}, 11},
-                                  {{ToeFrontLeft, ToeBackLeft}, 11},
-                                  {{ToeFrontRight, Top}, 11},
-                                  {{ToeFrontLeft, Top}, 20}},
+  const int x = cellsFor(set, 10), z = cellsFor(set, 11), hip = cellsFor(set, 20);
+  const auto cells = cellsByEdge({{{FrontLeft, FrontRight}, x},
+                                  {{BackLeft, BackRight}, x},
+                                  {{ToeFrontLeft, ToeFrontRight}, x},
+                                  {{ToeBackLeft, Top}, x},
+                                  {{FrontRight, BackRight}, z},
+                                  {{FrontLeft, BackLeft}, z},
+                                  {{ToeFrontLeft, ToeBackLeft}, z},
+                                  {{ToeFrontRight, Top}, z},
+                                  {{ToeFrontLeft, Top}, hip}},
                                  1);
   addBevelledBody(builder, body, bevelled(kBevel, cells));
 }
 
 // 3: the block at half height, 6 x 4 x 7 cells: faces 5 x 8, 7 x 8 and 7 x 5 points, twice
 // (262), 12 strips (8 * (7 + 5 + 8) = 160), 8 corners (24): 446.
-void slab(ShapeBuilder& builder) {
-  addBevelledBox(builder, Point(-0.5, -0.25, -0.5), Point(0.5, 0.25, 0.5), {6, 4, 7});
+void slab(ShapeBuilder& builder, MeshSet set) {
+  addBevelledBox(builder, Point(-0.5, -0.25, -0.5), Point(0.5, 0.25, 0.5), cellsFor(set, {6, 4, 7}));
 }
 
 // 4: a column on a square plinth under a square abacus, in the cube of side 2. The round shaft
@@ -130,14 +150,17 @@ void slab(ShapeBuilder& builder) {
 // 2 x 3 x 2 cells: top 3 x 3 (9), sides 4 * 12 (48), bottom ring 8 + 16 (24), strips
 // 24 + 32 + 24 (80), corners (24): 185. Shaft, 4 bands of 16 quads (256): 639. The plinth's
 // +x side comes first, so the first vertex lies at x = 0.95.
-void pillar(ShapeBuilder& builder) {
+void pillar(ShapeBuilder& builder, MeshSet set) {
   constexpr int kSides = 16;
   const double turn = glm::pi<double>() / kSides;
   constexpr double kFoot = 0.62;  // the shaft's radius where it meets the slabs
-  const glm::dvec2 shaft[] = {{kFoot, -0.75}, {0.5, -0.6}, {0.5, 0.0}, {0.5, 0.6}, {kFoot, 0.75}};
+  const glm::dvec2 dividedShaft[] = {{kFoot, -0.75}, {0.5, -0.6}, {0.5, 0.0}, {0.5, 0.6}, {kFoot, 0.75}};
+  const glm::dvec2 plainShaft[] = {{kFoot, -0.75}, {0.5, -0.6}, {0.5, 0.6}, {kFoot, 0.75}};
+  const std::span<const glm::dvec2> shaft =
+      set == MeshSet::Identification ? std::span<const glm::dvec2>(dividedShaft) : plainShaft;
 
   const ConvexBody plinth = boxBody(Point(-0.95, -1.0, -0.95), Point(0.95, -0.75, 0.95));
-  BevelOptions plinthOptions = bevelled(kBevel, cellsByAxis(plinth, {3, 1, 4}));
+  BevelOptions plinthOptions = bevelled(kBevel, cellsByAxis(plinth, ringCells(set, {3, 1, 4})));
   plinthOptions.holeNormal = Point(0, 1, 0);
   plinthOptions.hole = turnedLoop(kFoot, -0.75, kSides, turn);
   addBevelledBody(builder, plinth, plinthOptions);
@@ -148,7 +171,7 @@ void pillar(ShapeBuilder& builder) {
   addTurnedBody(builder, shaft, turning);
 
   const ConvexBody abacus = boxBody(Point(-0.8, 0.75, -0.8), Point(0.8, 1.0, 0.8));
-  BevelOptions abacusOptions = bevelled(kBevel, cellsByAxis(abacus, {2, 3, 2}));
+  BevelOptions abacusOptions = bevelled(kBevel, cellsByAxis(abacus, ringCells(set, {2, 3, 2})));
   abacusOptions.holeNormal = Point(0, -1, 0);
   abacusOptions.hole = turnedLoop(kFoot, 0.75, kSides, turn);
   addBevelledBody(builder, abacus, abacusOptions);
@@ -158,7 +181,7 @@ void pillar(ShapeBuilder& builder) {
 // mullions, the upright one whole (24) and the crossbar in two halves of 2 cells (64), and a
 // hexagonal latch knob (6 + 24 + 7 around its centre): 639. The right bar's front face comes
 // first, so the first vertex lies at x = 0.4 + bevel.
-void window(ShapeBuilder& builder) {
+void window(ShapeBuilder& builder, MeshSet set) {
   constexpr double kFrame = 0.015;
   ConvexBody right = boxBody(Point(0.4, -0.5, -0.1), Point(0.5, 0.5, 0.1));
   std::swap(right.faces[0], right.faces[5]);
@@ -166,11 +189,11 @@ void window(ShapeBuilder& builder) {
   addBevelledBox(builder, Point(-0.5, -0.5, -0.1), Point(-0.4, 0.5, 0.1), {1, 1, 1}, kFrame);
   addBevelledBox(builder, Point(-0.4, 0.4, -0.1), Point(0.4, 0.5, 0.1), {1, 1, 1}, kFrame);
   addBevelledBox(builder, Point(-0.4, -0.5, -0.1), Point(0.4, -0.4, 0.1), {1, 1, 1}, kFrame);
-  addBevelledBox(builder, Point(-0.5, -0.5, -0.2), Point(0.5, -0.44, -0.1), {2, 1, 2}, kFrame);
+  addBevelledBox(builder, Point(-0.5, -0.5, -0.2), Point(0.5, -0.44, -0.1), cellsFor(set, {2, 1, 2}), kFrame);
 
   addSharpBox(builder, Point(-0.02, -0.4, -0.04), Point(0.02, 0.4, 0.04), {1, 1, 1});
-  addSharpBox(builder, Point(-0.4, -0.02, -0.04), Point(-0.02, 0.02, 0.04), {2, 1, 1});
-  addSharpBox(builder, Point(0.02, -0.02, -0.04), Point(0.4, 0.02, 0.04), {2, 1, 1});
+  addSharpBox(builder, Point(-0.4, -0.02, -0.04), Point(-0.02, 0.02, 0.04), cellsFor(set, {2, 1, 1}));
+  addSharpBox(builder, Point(0.02, -0.02, -0.04), Point(0.4, 0.02, 0.04), cellsFor(set, {2, 1, 1}));
 
   const glm::dvec2 knob[] = {{0, 0}, {0.035, 0}, {0.028, 0.035}, {0, 0.035}};
   // Turned about its own y, which points out of the window's front (-z).
@@ -183,8 +206,9 @@ void window(ShapeBuilder& builder) {
 }
 
 // 6: a square lantern, 4 facets per turn: base, glazed body, roof and finial in 14 bands of 4
-// quads (224) and two square caps (8): 232. Modelled 1 high, then scaled by 15/2500.
-void lantern(ShapeBuilder& builder) {
+// quads (224) and two square caps (8): 232, the render mesh too. Modelled 1 high, then scaled
+// by 15/2500.
+void lantern(ShapeBuilder& builder, MeshSet) {
   constexpr double kScale = 15.0 / 2500.0;
   const glm::dvec2 profile[] = {{0, 0},       {0.34, 0},    {0.34, 0.05}, {0.28, 0.07}, {0.28, 0.10},
                                 {0.37, 0.12}, {0.37, 0.16}, {0.31, 0.18}, {0.31, 0.58}, {0.40, 0.62},
@@ -218,14 +242,16 @@ std::optional<std::string> identityProblem(const Mesh& mesh, int number) {
   return std::nullopt;
 }
 
-std::unique_ptr<Mesh> makeShape(int number) {
-  using Maker = void (*)(ShapeBuilder&);
+std::unique_ptr<Mesh> makeShape(int number, MeshSet set) {
+  using Maker = void (*)(ShapeBuilder&, MeshSet);
   constexpr Maker makers[kShapeCount] = {block, slope, cornerSlope, slab, pillar, window, lantern};
   if (number < 0 || number >= kShapeCount) throw std::logic_error("no shape " + std::to_string(number));
   ShapeBuilder builder;
-  makers[number](builder);
+  makers[number](builder, set);
   std::unique_ptr<Mesh> mesh = builder.build(std::to_string(number));
-  if (const auto problem = identityProblem(*mesh, number)) throw std::logic_error(*problem);
+  if (set == MeshSet::Identification) {
+    if (const auto problem = identityProblem(*mesh, number)) throw std::logic_error(*problem);
+  }
   return mesh;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The seven canonical part shapes, mesh numbers 0 to 6, each named by its number.
+// The seven canonical part shapes, mesh numbers 0 to 6, each named by its number, in two sets.
 //
 // The authoring tool tells shapes apart by vertex count, and the two 639-vertex shapes by the
 // first vertex's x (times 10, truncated), so every count below is exact and the builders
@@ -28,8 +28,12 @@ inline constexpr ShapeIdentity kShapeIdentities[kShapeCount] = {
     {292, {}}, {640, {}}, {580, {}}, {446, {}}, {639, 9}, {639, 4}, {232, {}},
 };
 
+// Identification meshes are what the authoring tool recognises; render meshes are what the
+// game draws: the same surfaces without the extra points that only make up the counts.
+enum class MeshSet { Identification, Render };
+
 // Throws std::logic_error if a builder breaks its own rules (a face not flat, a count off).
-std::unique_ptr<Mesh> makeShape(int number);
+std::unique_ptr<Mesh> makeShape(int number, MeshSet set);
 // Why the authoring tool would not recognise `mesh` as shape `number`, if it would not.
 std::optional<std::string> identityProblem(const Mesh& mesh, int number);
 

@@ -31,7 +31,7 @@ class AudioSource : public Component {
   bool mute = false;
 
   // From the beginning of the clip; a source that is playing starts over. With no clip (or no
-  // device) the source is stopped.
+  // device) the source is stopped; a looping clip then starts once the device opens.
   void play();
   void stop();
   bool isPlaying() const;
@@ -52,6 +52,8 @@ class AudioSource : public Component {
   // before the channel, which halts first when the source goes.
   std::shared_ptr<AudioClip> sounding_;
   bool soundingLoops_ = false;
+  // A looping clip was asked to play before the device opened.
+  bool waiting_ = false;
   std::unique_ptr<MixerChannel> channel_;
   std::uint64_t playRequests_ = 0;
 };

@@ -27,4 +27,13 @@ int32_t Random::range(int32_t min, int32_t max) {
 
 float Random::value() { return range(0.0f, 1.0f); }
 
+glm::vec3 Random::insideUnitSphere() {
+  // Drawing from the cube and keeping what falls inside is uniform, and takes under two tries
+  // on average (the ball fills 52% of the cube).
+  for (;;) {
+    const glm::vec3 p{range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f)};
+    if (p.x * p.x + p.y * p.y + p.z * p.z <= 1.0f) return p;
+  }
+}
+
 }  // namespace bloc

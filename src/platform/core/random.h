@@ -2,6 +2,7 @@
 // Random numbers for game code; tests seed them to replay a run.
 
 #include <cstdint>
+#include <glm/vec3.hpp>
 
 namespace bloc {
 
@@ -13,6 +14,8 @@ class Random {
   // An integer in [min, max), like an index; `min` when the range is empty.
   static int32_t range(int32_t min, int32_t max);
   static float value();  // [0, 1]
+  // A point inside the sphere of radius 1 about the origin, every place alike.
+  static glm::vec3 insideUnitSphere();
 };
 
 }  // namespace bloc

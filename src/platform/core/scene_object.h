@@ -100,6 +100,14 @@ class SceneObject {
     }
     return nullptr;
   }
+  // Every T of this object and its descendants, depth first in sibling order; inactive ones
+  // only when asked.
+  template <class T>
+  std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> found;
+    collectInChildren(found, includeInactive);
+    return found;
+  }
   std::size_t componentCount() const { return components_.size(); }
   Component* component(std::size_t index) const {
     return index < components_.size() ? components_[index].get() : nullptr;
@@ -119,6 +127,12 @@ class SceneObject {
   std::unique_ptr<SceneObject> release();
   void refreshComponentStates();
   void forEachInTree(const std::function<void(SceneObject&)>& visit);
+  template <class T>
+  void collectInChildren(std::vector<T*>& found, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    for (T* own : getComponents<T>()) found.push_back(own);
+    for (const auto& c : children_) c->collectInChildren(found, includeInactive);
+  }
 
   std::string name_;
   Engine* engine_;

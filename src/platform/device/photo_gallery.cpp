@@ -21,6 +21,17 @@ std::filesystem::path fromEnvironment(const char* name) {
   return value && *value ? std::filesystem::path(value) : std::filesystem::path();
 }
 
+// Names go by the second, so a second picture saved within it gets "_2" (then "_3"...) before
+// its extension instead of replacing the first.
+std::filesystem::path freeName(const std::filesystem::path& wanted) {
+  std::filesystem::path file = wanted;
+  for (int n = 2; std::filesystem::exists(file); ++n) {
+    file = wanted.parent_path() /
+           (wanted.stem().string() + "_" + std::to_string(n) + wanted.extension().string());
+  }
+  return file;
+}
+
 }  // namespace
 
 PhotoGallery& PhotoGallery::current() { return *installed(); }
@@ -45,11 +56,12 @@ Permission DesktopPhotoGallery::save(const Picture& picture, std::string_view al
     Log::error("Cannot encode the picture for the gallery: " + png.error());
     return Permission::Denied;
   }
-  const std::filesystem::path file = folder / std::string(fileName);
+  const std::filesystem::path file = freeName(folder / std::string(fileName));
   if (const Status written = writeFileAtomically(file, *png); !written) {
     Log::error("Cannot save " + file.string() + ": " + written.error());
     return Permission::Denied;
   }
+  Log::info("Saved " + file.string());
   return Permission::Granted;
 }
 

@@ -18,7 +18,8 @@ class PhotoGallery {
  public:
   virtual ~PhotoGallery() = default;
   // Encodes `picture` as PNG into `album` as `fileName`; Granted when it is there, Denied with
-  // the reason logged when it could not be stored.
+  // the reason logged when it could not be stored. A name already taken in the album keeps the
+  // picture there and gets a number before its extension, as a phone's gallery does.
   virtual Permission save(const Picture& picture, std::string_view album, std::string_view fileName) = 0;
 
   // The gallery of this process: the system's unless a test installed another.

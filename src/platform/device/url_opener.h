@@ -21,9 +21,14 @@ class UrlOpener {
   static void use(std::unique_ptr<UrlOpener> opener);
 };
 
+// Logs each address it opens. A desktop has no store app, so a store deep link
+// ("market://details?id=X") opens the store's web page for X instead (the setting
+// "addresses.storeAppPrefix" followed by X).
 class SystemUrlOpener final : public UrlOpener {
  public:
   Status open(std::string_view url) override;
+  // The address the desktop opens for `url`.
+  static std::string desktopAddress(std::string_view url);
 };
 
 // Remembers every address and opens nothing; can be told to fail.

@@ -7,8 +7,8 @@
 
 namespace bloc {
 
-enum class Key { Escape, LeftArrow, RightArrow, UpArrow, DownArrow, LeftAlt, LeftControl };
-inline constexpr int kKeyCount = 7;
+enum class Key { Escape, LeftArrow, RightArrow, UpArrow, DownArrow, LeftAlt, LeftControl, Space, E };
+inline constexpr int kKeyCount = 9;
 
 // Mouse buttons as Input numbers them.
 inline constexpr int kMouseLeft = 0;

@@ -26,6 +26,10 @@ std::optional<Key> keyOf(const SDL_Keysym& sym) {
       return Key::LeftAlt;
     case SDL_SCANCODE_LCTRL:
       return Key::LeftControl;
+    case SDL_SCANCODE_SPACE:
+      return Key::Space;
+    case SDL_SCANCODE_E:
+      return Key::E;
     default:
       // Some Android devices send the back key with a keycode but no scancode.
       if (sym.sym == SDLK_AC_BACK) return Key::Escape;

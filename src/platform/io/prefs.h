@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,10 @@ class Prefs {
   static Status setInt(std::string_view key, int32_t value);
   static Status setFloat(std::string_view key, float value);
   static Status setString(std::string_view key, std::string_view value);
+  static Status setAll(std::span<const PreferenceWrite> writes);
   static Status deleteKey(std::string_view key);
   static Status deleteAll();
+  static Status flush();
 };
 
 }  // namespace bloc

@@ -1,11 +1,14 @@
 #include "platform/io/settings.h"
 
-#include <fstream>
+#include <algorithm>
+#include <exception>
 #include <limits>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "platform/core/log.h"
+#include "platform/io/file_read.h"
 
 namespace bloc {
 namespace {
@@ -23,13 +26,62 @@ Loaded& loaded() {
   return l;
 }
 
+// Far more than a settings file needs; a bigger or deeper file is refused before it is parsed,
+// so it can neither fill memory nor exhaust the stack of the recursive parts of the JSON library.
+constexpr std::uintmax_t kMaxBytes = 1u << 20;
+constexpr int kMaxDepth = 32;
+
+// The deepest nesting of arrays and objects, counted outside strings.
+int nestingDepth(std::string_view text) {
+  int depth = 0, deepest = 0;
+  bool inString = false, escaped = false;
+  for (char ch : text) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (ch == '\\')
+        escaped = true;
+      else if (ch == '"')
+        inString = false;
+    } else if (ch == '"') {
+      inString = true;
+    } else if (ch == '[' || ch == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (ch == ']' || ch == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 Result<json> readObject(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return failure("cannot open " + file.string());
-  json parsed = json::parse(in, nullptr, false);
-  if (parsed.is_discarded()) return failure(file.string() + " is not valid JSON");
-  if (!parsed.is_object()) return failure(file.string() + " does not hold a JSON object");
-  return parsed;
+  const std::string name = file.string();
+  Result<std::uintmax_t> size = readableFileSize(file);
+  if (!size) return failure(size.error());
+  if (*size > kMaxBytes) {
+    return failure(name + " is " + std::to_string(*size) + " bytes, more than the " +
+                   std::to_string(kMaxBytes) + " a settings file may have");
+  }
+  std::string text(static_cast<std::size_t>(*size), '\0');
+  if (Status read = readWholeFile(file, text.data(), *size); !read) return failure(read.error());
+  if (nestingDepth(text) > kMaxDepth) {
+    return failure(name + " nests deeper than " + std::to_string(kMaxDepth) + " levels");
+  }
+  try {
+    json parsed = json::parse(text, nullptr, false);
+    if (parsed.is_discarded()) return failure(name + " is not valid JSON");
+    if (!parsed.is_object()) return failure(name + " does not hold a JSON object");
+    return parsed;
+  } catch (const std::exception& e) {
+    return failure(name + " cannot be read: " + e.what());
+  }
+}
+
+// A key that is there but of another type is a mistake in the file: said once per key.
+void wrongType(std::string_view key, const char* wanted) {
+  static std::set<std::string, std::less<>> told;
+  if (!told.insert(std::string(key)).second) return;
+  Log::error("Settings: \"" + std::string(key) + "\" is not " + wanted + "; the built-in value is used");
 }
 
 // The value at a dotted key, or null when any step is missing.
@@ -62,7 +114,11 @@ Status Settings::load(const fs::path& shippedSettings, const fs::path& userOverr
     Result<json> user = readObject(userOverride);
     if (user) {
       // A null in the override removes the shipped key, as a JSON merge patch does.
-      shipped->merge_patch(*user);
+      try {
+        shipped->merge_patch(*user);
+      } catch (const std::exception& e) {
+        Log::error(std::string("Settings: ignoring the override file: ") + e.what());
+      }
     } else {
       Log::error("Settings: ignoring the override file: " + user.error());
     }
@@ -75,31 +131,50 @@ Status Settings::load(const fs::path& shippedSettings, const fs::path& userOverr
 std::string Settings::text(std::string_view key, std::string_view fallback) {
   std::lock_guard lock(loaded().mutex);
   const json* value = at(loaded().values, key);
-  if (!value || !value->is_string()) return std::string(fallback);
+  if (!value) return std::string(fallback);
+  if (!value->is_string()) {
+    wrongType(key, "text");
+    return std::string(fallback);
+  }
   return value->get<std::string>();
 }
 
 int32_t Settings::integer(std::string_view key, int32_t fallback) {
   std::lock_guard lock(loaded().mutex);
   const json* value = at(loaded().values, key);
-  if (!value || !value->is_number_integer()) return fallback;
+  if (!value) return fallback;
+  if (!value->is_number_integer()) {
+    wrongType(key, "a whole number");
+    return fallback;
+  }
   constexpr auto kMax = std::numeric_limits<int32_t>::max();
   constexpr auto kMin = std::numeric_limits<int32_t>::min();
   if (value->is_number_unsigned()) {
     const auto number = value->get<std::uint64_t>();
-    return number <= static_cast<std::uint64_t>(kMax) ? static_cast<int32_t>(number) : fallback;
+    if (number <= static_cast<std::uint64_t>(kMax)) return static_cast<int32_t>(number);
+    wrongType(key, "a 32-bit whole number");
+    return fallback;
   }
   const auto number = value->get<std::int64_t>();
-  return number >= kMin && number <= kMax ? static_cast<int32_t>(number) : fallback;
+  if (number >= kMin && number <= kMax) return static_cast<int32_t>(number);
+  wrongType(key, "a 32-bit whole number");
+  return fallback;
 }
 
 std::vector<std::string> Settings::texts(std::string_view key) {
   std::lock_guard lock(loaded().mutex);
   const json* value = at(loaded().values, key);
   std::vector<std::string> result;
-  if (!value || !value->is_array()) return result;
+  if (!value) return result;
+  if (!value->is_array()) {
+    wrongType(key, "a list");
+    return result;
+  }
   for (const json& entry : *value) {
-    if (entry.is_string()) result.push_back(entry.get<std::string>());
+    if (entry.is_string())
+      result.push_back(entry.get<std::string>());
+    else
+      wrongType(key, "a list of texts only");
   }
   return result;
 }

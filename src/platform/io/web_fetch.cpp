@@ -1,5 +1,6 @@
 #include "platform/io/web_fetch.h"
 
+#include <cctype>
 #include <exception>
 #include <thread>
 #include <utility>
@@ -99,6 +100,22 @@ std::shared_ptr<WebRequest> WebFetch::start(std::string url, FetchOptions option
     request->finish(0, {}, std::string("cannot start a fetch thread: ") + e.what());
   }
   return request;
+}
+
+std::string WebFetch::fileAddress(const std::filesystem::path& file) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out = "file://";
+  for (const char ch : file.string()) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
 }
 
 }  // namespace bloc

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -53,7 +54,12 @@ class WebRequest {
 class WebFetch {
  public:
   // Only file://, http:// and https:// addresses; redirects stay on the original scheme.
+  // A file:// address may hold a plain path: characters that no address may contain (a space,
+  // a '%' that starts no escape, letters beyond ASCII) are escaped before the fetch.
   static std::shared_ptr<WebRequest> start(std::string url, FetchOptions options = {});
+
+  // The file:// address of a local file, every reserved character escaped ('#', '?', '%', ...).
+  static std::string fileAddress(const std::filesystem::path& file);
 };
 
 }  // namespace bloc

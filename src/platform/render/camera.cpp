@@ -6,6 +6,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/input/screen.h"
 #include "platform/render/internal/live_list.h"
+#include "platform/render/renderer.h"
 
 namespace bloc {
 
@@ -21,6 +22,8 @@ Camera* Camera::main() {
   return nullptr;
 }
 
+bool Camera::render() const { return Renderer::renderNow(*this); }
+
 void Camera::onEnable() { liveCameras().add(*this, slot_); }
 
 void Camera::onDisable() { liveCameras().remove(slot_); }
@@ -35,18 +38,37 @@ float Camera::aspect() const {
 }
 
 glm::mat4 Camera::cameraToWorldMatrix() const {
+  if (view_) return glm::inverse(*view_);
   return glm::translate(glm::mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
 }
 
-glm::mat4 Camera::worldToCameraMatrix() const { return glm::inverse(cameraToWorldMatrix()); }
+glm::mat4 Camera::worldToCameraMatrix() const { return view_ ? *view_ : glm::inverse(cameraToWorldMatrix()); }
 
 glm::mat4 Camera::projectionMatrix() const {
+  if (projection_) return *projection_;
   if (orthographic) {
     const float halfWidth = orthographicSize * aspect();
     return glm::orthoLH_NO(-halfWidth, halfWidth, -orthographicSize, orthographicSize, nearClipPlane,
                            farClipPlane);
   }
   return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+}
+
+glm::mat4 Camera::calculateObliqueMatrix(glm::vec4 plane) const {
+  glm::mat4 m = projectionMatrix();
+  const glm::mat4 clipToCamera = glm::inverse(m);
+  // The corner of the view volume farthest on the plane's visible side, in clip space, taken
+  // back into camera space: the tilted far plane must still take it in.
+  const glm::vec4 clipPlane = glm::transpose(clipToCamera) * plane;
+  const glm::vec4 corner = clipToCamera * glm::vec4(clipPlane.x < 0.0f ? -1.0f : 1.0f,
+                                                    clipPlane.y < 0.0f ? -1.0f : 1.0f, 1.0f, 1.0f);
+  const glm::vec4 fourth{m[0][3], m[1][3], m[2][3], m[3][3]};
+  const float along = glm::dot(plane, corner);
+  if (std::abs(along) < 1e-12f) return m;
+  // Rows 3 and 4 add up to the near plane (z = -w) and differ by the far plane (z = w).
+  const glm::vec4 third = plane * (2.0f * glm::dot(fourth, corner) / along) - fourth;
+  for (int column = 0; column < 4; ++column) m[column][2] = third[column];
+  return m;
 }
 
 glm::vec3 Camera::worldToScreenPoint(glm::vec3 world) const {

@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
+#include <optional>
 
 #include "platform/core/component.h"
 #include "platform/render/live_slot.h"
@@ -48,6 +49,24 @@ class Camera final : public Component {
   glm::mat4 worldToCameraMatrix() const;
   // To GL clip space: depth -1 at the near plane, +1 at the far plane.
   glm::mat4 projectionMatrix() const;
+
+  // A view that is not the object's pose, such as a mirror's, until reset. It may mirror the
+  // world: the renderer then turns the faces round so the front faces still show.
+  void setWorldToCameraMatrix(const glm::mat4& worldToCamera) { view_ = worldToCamera; }
+  void resetWorldToCameraMatrix() { view_.reset(); }
+  // A projection of the caller's (another camera's, an oblique one) until reset.
+  void setProjectionMatrix(const glm::mat4& projection) { projection_ = projection; }
+  void resetProjectionMatrix() { projection_.reset(); }
+  // This camera's projection with its near plane moved onto `plane`, given in camera space as
+  // (normal, w) with the normal toward what stays visible: what a mirror's camera needs so that
+  // nothing between it and the mirror shows. The far plane tilts to match; depth stays -1..1.
+  glm::mat4 calculateObliqueMatrix(glm::vec4 plane) const;
+
+  // Draws this camera into its target texture right now, for components that the renderer
+  // asks before it draws an object (see RenderWatcher): the camera may be disabled, so that it
+  // draws only when asked. False, drawing nothing, outside the renderer's drawing of a frame of
+  // this camera's engine or without a target texture.
+  bool render() const;
   glm::vec3 worldToScreenPoint(glm::vec3 world) const;
   glm::vec3 screenToWorldPoint(glm::vec3 screen) const;
   // From the near plane through the screen point (its z is ignored), away from the camera.
@@ -64,6 +83,8 @@ class Camera final : public Component {
   glm::mat4 cameraToWorldMatrix() const;
 
   LiveSlot slot_;
+  std::optional<glm::mat4> view_;
+  std::optional<glm::mat4> projection_;
 };
 
 }  // namespace bloc

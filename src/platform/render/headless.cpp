@@ -4,7 +4,7 @@
 
 namespace bloc {
 
-Result<std::unique_ptr<HeadlessRenderer>> HeadlessRenderer::open(int width, int height) {
+Result<std::unique_ptr<HeadlessRenderer>> HeadlessRenderer::open(int width, int height, int antiAliasing) {
   DisplayOptions options;
   options.title = "Bloc (headless)";
   options.width = width;
@@ -12,6 +12,7 @@ Result<std::unique_ptr<HeadlessRenderer>> HeadlessRenderer::open(int width, int 
   options.resizable = false;
   options.headless = true;
   options.vsync = false;
+  options.antiAliasing = antiAliasing;
   Result<std::unique_ptr<Display>> display = Display::open(options);
   if (!display) return failure(display.error());
   Result<std::unique_ptr<Renderer>> renderer = Renderer::create(**display);

@@ -14,7 +14,8 @@ namespace bloc {
 
 class HeadlessRenderer {
  public:
-  static Result<std::unique_ptr<HeadlessRenderer>> open(int width, int height);
+  static Result<std::unique_ptr<HeadlessRenderer>> open(int width, int height,
+                                                        int antiAliasing = kAutomaticAntiAliasing);
 
   Display& display() { return *display_; }
   Renderer& renderer() { return *renderer_; }

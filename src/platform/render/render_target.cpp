@@ -54,8 +54,9 @@ void TargetGpu::release() {
   if (gl::isLive(context_)) {
     if (drawFramebuffer_ != readFramebuffer_) glDeleteFramebuffers(1, &drawFramebuffer_);
     glDeleteFramebuffers(1, &readFramebuffer_);
-    const GLuint renderbuffers[] = {sampledColor_, depth_, color_};
-    glDeleteRenderbuffers(3, renderbuffers);
+    const GLuint renderbuffers[] = {sampledColor_, depth_};
+    glDeleteRenderbuffers(2, renderbuffers);
+    glDeleteTextures(1, &color_);
   }
   context_ = 0;
   drawFramebuffer_ = sampledColor_ = depth_ = readFramebuffer_ = color_ = 0;
@@ -81,8 +82,14 @@ void TargetGpu::make(int width, int height, int samples) {
   };
   glGenFramebuffers(1, &readFramebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, readFramebuffer_);
-  color_ = renderbuffer(GL_RGBA8, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+  glGenTextures(1, &color_);
+  glBindTexture(GL_TEXTURE_2D, color_);
+  glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
   if (samples > 0) {
     glGenFramebuffers(1, &drawFramebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
@@ -121,6 +128,12 @@ void TargetGpu::resolve() {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFramebuffer_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, readFramebuffer_);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+}
+
+bool TargetGpu::bindColorTexture() const {
+  if (!gl::isLive(context_)) return false;
+  glBindTexture(GL_TEXTURE_2D, color_);
+  return true;
 }
 
 bool TargetGpu::bindForReading() const {

@@ -16,6 +16,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_burst.h"
+#include "platform/render/render_watcher.h"
 #include "platform/render/screen_capture.h"
 
 namespace bloc {
@@ -28,6 +29,7 @@ struct Lighting {
   glm::vec3 towardsLight{0.0f, 1.0f, 0.0f};
   glm::vec3 color{0.0f};
   glm::vec3 ambient{1.0f};
+  glm::vec3 ambientGround{1.0f};
   float specular = 0.0f;
   float shininess = 1.0f;
 };
@@ -35,10 +37,32 @@ struct Lighting {
 Lighting lightingOf(const Engine& engine) {
   for (const Light* light : liveLights().items()) {
     if (&light->engine() != &engine) continue;
-    return {-glm::normalize(light->transform().forward()), light->color * light->intensity,
-            light->ambientColor * light->ambientIntensity, light->specularIntensity, light->shininess};
+    const glm::vec3 ambient = light->ambientColor * light->ambientIntensity;
+    const float specular = Light::pixelLightCount > 0 ? light->specularIntensity : 0.0f;
+    return {-glm::normalize(light->transform().forward()),
+            light->color * light->intensity,
+            ambient,
+            light->ambientGroundColor ? *light->ambientGroundColor * light->ambientIntensity : ambient,
+            specular,
+            light->shininess};
   }
   return {};
+}
+
+// Whether the renderer would draw the watcher's object for this camera.
+bool drawsWatched(const RenderWatcher& watcher, const Camera& camera, const glm::mat4& viewProjection,
+                  glm::ivec2 target) {
+  if (!camera.sees(watcher.object().layer)) return false;
+  const auto* renderer = watcher.getComponent<MeshRenderer>();
+  if (!renderer || !renderer->isActiveAndEnabled() || !renderer->mesh || !renderer->sharedMaterial)
+    return false;
+  return !drawsNothing(viewProjection * renderer->transform().localToWorld(),
+                       gpuOf(*renderer->mesh).bounds(*renderer->mesh), renderer->clipRect, target);
+}
+
+Renderer*& drawingNow() {
+  static Renderer* renderer = nullptr;
+  return renderer;
 }
 
 }  // namespace
@@ -92,35 +116,70 @@ void Renderer::render(Engine& engine) {
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
-  std::vector<TargetGpu*> drawn{&screen};
-  for (const Camera* camera : cameras) {
-    const RenderTarget& target = camera->targetTexture ? *camera->targetTexture : screen_;
-    TargetGpu& gpu = gpuOf(target);
-    gpu.bindForDrawing(target.width(), target.height(), samples);
-    if (std::find(drawn.begin(), drawn.end(), &gpu) == drawn.end()) drawn.push_back(&gpu);
-    glDepthMask(GL_TRUE);
-    if (camera->clearFlags == CameraClear::SolidColor) {
-      const glm::vec4 c = camera->backgroundColor;
-      glClearColor(c.r, c.g, c.b, c.a);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else {
-      glClear(GL_DEPTH_BUFFER_BIT);
+  drawingNow() = this;
+  engine_ = &engine;
+  const std::vector<RenderWatcher*> watchers = liveRenderWatchers().items();
+  for (RenderWatcher* watcher : watchers) {
+    if (!watcher->destroyed() && &watcher->engine() == &engine && watcher->isActiveAndEnabled()) {
+      watcher->onWillRenderFrame();
     }
-    drawCamera(engine, *camera);
   }
+  for (const Camera* camera : cameras) {
+    tellWatchers(engine, *camera);
+    drawInto(engine, *camera);
+  }
+  drawingNow() = nullptr;
+  engine_ = nullptr;
   if (overlay_) {
     screen.bindForDrawing(screen_.width(), screen_.height(), samples);
     overlay_();
     // Blits obey the scissor.
     glDisable(GL_SCISSOR_TEST);
   }
-  for (TargetGpu* gpu : drawn) gpu->resolve();
+  screen.resolve();
 
   screen.bindForReading();
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, screen_.width(), screen_.height(), 0, 0, screen_.width(), screen_.height(),
                     GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindVertexArray(0);
+}
+
+void Renderer::drawInto(Engine& engine, const Camera& camera) {
+  const RenderTarget& target = camera.targetTexture ? *camera.targetTexture : screen_;
+  TargetGpu& gpu = gpuOf(target);
+  gpu.bindForDrawing(target.width(), target.height(), display_.multisamples());
+  glDepthMask(GL_TRUE);
+  if (camera.clearFlags == CameraClear::SolidColor) {
+    const glm::vec4 c = camera.backgroundColor;
+    glClearColor(c.r, c.g, c.b, c.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  drawCamera(engine, camera);
+  // A target's picture is ready for the materials of the cameras after it; the screen's waits
+  // for the overlay.
+  if (&target != &screen_) gpu.resolve();
+}
+
+void Renderer::tellWatchers(Engine& engine, const Camera& camera) {
+  const glm::mat4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  const glm::ivec2 target{camera.pixelWidth(), camera.pixelHeight()};
+  // A watcher may enable or disable others while it is told; the list is taken first.
+  const std::vector<RenderWatcher*> watchers = liveRenderWatchers().items();
+  for (RenderWatcher* watcher : watchers) {
+    if (watcher->destroyed() || &watcher->engine() != &engine || !watcher->isActiveAndEnabled()) continue;
+    if (drawsWatched(*watcher, camera, viewProjection, target)) watcher->onWillRenderObject(camera);
+  }
+}
+
+bool Renderer::renderNow(const Camera& camera) {
+  Renderer* self = drawingNow();
+  if (!self || !self->engine_ || &camera.engine() != self->engine_ || !camera.targetTexture) return false;
+  self->tellWatchers(*self->engine_, camera);
+  self->drawInto(*self->engine_, camera);
+  return true;
 }
 
 void Renderer::drawCamera(Engine& engine, const Camera& camera) {
@@ -133,11 +192,12 @@ void Renderer::drawCamera(Engine& engine, const Camera& camera) {
     if (&renderer->engine() != &engine || !renderer->mesh || !renderer->sharedMaterial) continue;
     if (!camera.sees(renderer->object().layer)) continue;
     const glm::mat4& model = renderer->transform().localToWorld();
-    if (drawsNothing(viewProjection * model, gpuOf(*renderer->mesh).bounds(*renderer->mesh), renderer->clipRect,
-                     targetSize)) {
+    if (drawsNothing(viewProjection * model, gpuOf(*renderer->mesh).bounds(*renderer->mesh),
+                     renderer->clipRect, targetSize)) {
       continue;
     }
-    batches.add(*renderer->mesh, *renderer->sharedMaterial, model, renderer->sortingOrder, renderer->clipRect);
+    batches.add(*renderer->mesh, *renderer->sharedMaterial, model, renderer->sortingOrder,
+                renderer->clipRect);
   }
   for (const ParticleBurst* burst : liveParticleBursts().items()) {
     if (&burst->engine() != &engine || !burst->material || !camera.sees(burst->object().layer)) continue;
@@ -148,6 +208,8 @@ void Renderer::drawCamera(Engine& engine, const Camera& camera) {
     }
   }
   const glm::vec3 eye = camera.transform().position();
+  // A mirrored view turns every face round.
+  const bool viewMirrored = glm::determinant(glm::mat3(camera.worldToCameraMatrix())) < 0.0f;
   batches.order(eye, camera.transform().forward());
   if (batches.ordered().empty()) return;
 
@@ -164,6 +226,8 @@ void Renderer::drawCamera(Engine& engine, const Camera& camera) {
   glUniform3fv(u.lightDirection, 1, glm::value_ptr(light.towardsLight));
   glUniform3fv(u.lightColor, 1, glm::value_ptr(light.color));
   glUniform3fv(u.ambient, 1, glm::value_ptr(light.ambient));
+  glUniform3fv(u.ambientGround, 1, glm::value_ptr(light.ambientGround));
+  glUniform2f(u.viewport, static_cast<float>(targetSize.x), static_cast<float>(targetSize.y));
   glUniform1f(u.specular, light.specular);
   glUniform1f(u.shininess, light.shininess);
   glUniform1i(u.texture, 0);
@@ -174,10 +238,20 @@ void Renderer::drawCamera(Engine& engine, const Camera& camera) {
     MeshGpu& mesh = gpuOf(*batch->mesh);
     if (!mesh.bind(*batch->mesh) || mesh.indexCount() == 0) continue;
     const Material& material = *batch->material;
-    const bool textured = material.texture && gpuOf(*material.texture).bind(*material.texture);
+    const bool textured = material.renderTexture
+                              ? gpuOf(*material.renderTexture).bindColorTexture()
+                              : material.texture && gpuOf(*material.texture).bind(*material.texture);
+    glUniform1i(u.screenUv, textured && material.renderTexture && material.screenSpaceTexture ? 1 : 0);
     glUniform4fv(u.color, 1, glm::value_ptr(material.color));
+    glUniform1f(u.edgeLines, material.edgeLines);
+    if (material.edgeLines > 0.0f) {
+      const Bounds& box = mesh.bounds(*batch->mesh);
+      glUniform3fv(u.boundsMin, 1, glm::value_ptr(box.min));
+      glUniform3fv(u.boundsMax, 1, glm::value_ptr(box.max));
+    }
     glUniform1i(u.lit, material.lit ? 1 : 0);
     glUniform1i(u.textured, textured ? 1 : 0);
+    glUniform2fv(u.textureOffset, 1, glm::value_ptr(material.textureOffset));
     if (material.transparent()) {
       glEnable(GL_BLEND);
       glDepthMask(GL_FALSE);
@@ -193,7 +267,7 @@ void Renderer::drawCamera(Engine& engine, const Camera& camera) {
       glDisable(GL_SCISSOR_TEST);
     }
     // Front faces wind clockwise on screen; a mirroring transform turns them round.
-    glFrontFace(batch->mirrored ? GL_CCW : GL_CW);
+    glFrontFace(batch->mirrored != viewMirrored ? GL_CCW : GL_CW);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     const auto count = static_cast<GLsizei>(batch->models.size());
     if (batching_) {

@@ -70,6 +70,12 @@ class Renderer {
  private:
   explicit Renderer(Display& display);
   void drawCamera(Engine& engine, const Camera& camera);
+  // Binds and clears the camera's target, draws the camera and finishes the target's picture.
+  void drawInto(Engine& engine, const Camera& camera);
+  void tellWatchers(Engine& engine, const Camera& camera);
+  // Camera::render: draws the camera into its target now, while a frame is being drawn.
+  friend class Camera;
+  static bool renderNow(const Camera& camera);
   void pointInstances(std::size_t first) const;
 
   Display& display_;
@@ -81,6 +87,7 @@ class Renderer {
   RenderStats stats_;
   bool batching_ = true;
   std::function<void()> overlay_;
+  Engine* engine_ = nullptr;  // while a frame is drawn
 };
 
 }  // namespace bloc

@@ -25,6 +25,12 @@ Format formatOf(int channels) {
   }
 }
 
+void applyWrap(Texture::Wrap wrap) {
+  const GLint mode = wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, mode);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, mode);
+}
+
 }  // namespace
 
 Texture::Texture(Picture picture) : picture_(std::move(picture)) {}
@@ -43,6 +49,7 @@ TextureGpu::~TextureGpu() {
 bool TextureGpu::bind(const Texture& texture) {
   if (gl::isLive(context_)) {
     glBindTexture(GL_TEXTURE_2D, name_);
+    if (wrap_ != texture.wrap) applyWrap(wrap_ = texture.wrap);
     return true;
   }
   const Picture& picture = texture.picture();
@@ -56,8 +63,7 @@ bool TextureGpu::bind(const Texture& texture) {
                GL_UNSIGNED_BYTE, picture.bytes().data());
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  applyWrap(wrap_ = texture.wrap);
   const GLenum swizzles[4] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B,
                               GL_TEXTURE_SWIZZLE_A};
   for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, swizzles[i], format.swizzle[i]);

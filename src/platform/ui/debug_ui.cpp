@@ -15,7 +15,7 @@
 namespace bloc {
 namespace {
 
-bool debugUiOpen = false;
+DebugUi* openDebugUi = nullptr;
 
 // SDL's button as ImGui numbers them; -1 for the others.
 int buttonIndex(Uint8 button) {
@@ -34,12 +34,12 @@ int buttonIndex(Uint8 button) {
 }  // namespace
 
 Result<std::unique_ptr<DebugUi>> DebugUi::create(Display& display) {
-  if (debugUiOpen) return failure("A debug UI is already open; there is one at a time");
+  if (openDebugUi) return failure("A debug UI is already open; there is one at a time");
   if (!gl::isLive(gl::liveContext())) return failure("The debug UI needs an open display");
   IMGUI_CHECKVERSION();
   std::unique_ptr<DebugUi> ui(new DebugUi());
   ui->context_ = ImGui::CreateContext();
-  debugUiOpen = true;
+  openDebugUi = ui.get();
   ui->makeCurrent();
   ImGuiIO& io = ImGui::GetIO();
   // Nothing of it outlives the run.
@@ -64,8 +64,10 @@ DebugUi::~DebugUi() {
   if (rendererReady_ && gl::isLive(glContext_)) ImGui_ImplOpenGL3_Shutdown();
   if (platformReady_) ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext(context_);
-  debugUiOpen = false;
+  openDebugUi = nullptr;
 }
+
+DebugUi* DebugUi::current() { return openDebugUi; }
 
 void DebugUi::makeCurrent() const { ImGui::SetCurrentContext(context_); }
 
@@ -176,6 +178,28 @@ bool DebugUi::button(std::string_view label) {
   if (openWindows_ == 0) beginWindow("Debug");
   makeCurrent();
   return ImGui::Button(std::string(label).c_str());
+}
+
+bool DebugUi::buttonAt(std::string_view label, Rect rect) {
+  if (!inFrame_) return false;
+  makeCurrent();
+  // A bare window exactly around the button, named after it so each label keeps its own.
+  const std::string title = "##at " + std::string(label);
+  ImGui::SetNextWindowPos(ImVec2(rect.x, rect.y), ImGuiCond_Always);
+  ImGui::SetNextWindowSize(ImVec2(rect.width, rect.height), ImGuiCond_Always);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(1, 1));
+  constexpr ImGuiWindowFlags kBare = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground |
+                                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings |
+                                     ImGuiWindowFlags_NoFocusOnAppearing |
+                                     ImGuiWindowFlags_NoBringToFrontOnFocus;
+  ImGui::Begin(title.c_str(), nullptr, kBare);
+  const bool clicked = ImGui::Button(std::string(label).c_str(), ImVec2(rect.width, rect.height));
+  ++openWindows_;
+  endWindow();
+  ImGui::PopStyleVar(3);
+  return clicked;
 }
 
 void DebugUi::text(std::string_view line) {

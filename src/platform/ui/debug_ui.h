@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/core/result.h"
+#include "platform/render/rect.h"
 #include "platform/window/display.h"
 
 struct ImGuiContext;
@@ -31,6 +32,9 @@ namespace bloc {
 class DebugUi {
  public:
   static Result<std::unique_ptr<DebugUi>> create(Display& display);
+  // The open debug UI, or null: components that offer debug controls ask for it each frame, so
+  // players (whose builds open none) never see them.
+  static DebugUi* current();
   ~DebugUi();
   DebugUi(const DebugUi&) = delete;
   DebugUi& operator=(const DebugUi&) = delete;
@@ -46,6 +50,9 @@ class DebugUi {
   void endWindow();
   // True in the frame the button was clicked (pressed and released over it).
   bool button(std::string_view label);
+  // A button of its own at a fixed place on the screen, not in a window: `rect` in window
+  // points from the top-left corner (x, y, width, height). Presses on it are the debug UI's.
+  bool buttonAt(std::string_view label, Rect rect);
   void text(std::string_view line);
   // Draws the frame's controls into what is bound for drawing.
   void render();

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 #include <numbers>
 #include <vector>
-
-#include <glm/common.hpp>
 
 #include "platform/render/sprite.h"
 #include "platform/ui/rect_transform.h"
@@ -104,8 +103,10 @@ UiMesh Image::mesh() const {
   const Rect r = rt->rect();
   const glm::vec2 origin(r.x, r.y);
   const glm::vec2 size(r.width, r.height);
-  const glm::vec2 uvLow = sprite ? sprite->uvMin() : glm::vec2(0.0f);
-  const glm::vec2 uvHigh = sprite ? sprite->uvMax() : glm::vec2(1.0f);
+  const glm::vec2 spriteLow = sprite ? sprite->uvMin() : glm::vec2(0.0f);
+  const glm::vec2 spriteSize = (sprite ? sprite->uvMax() : glm::vec2(1.0f)) - spriteLow;
+  const glm::vec2 uvLow = spriteLow + glm::vec2(uvRect.x, uvRect.y) * spriteSize;
+  const glm::vec2 uvHigh = uvLow + glm::vec2(uvRect.width, uvRect.height) * spriteSize;
   const glm::vec4 base = drawColor();
   out.vertices.reserve(shape.points.size());
   for (const glm::vec2 p : shape.points) {

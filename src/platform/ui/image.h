@@ -10,11 +10,11 @@
 // the lower-left quarter whatever the rectangle's proportions.
 
 #include <array>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <optional>
 
-#include <glm/vec4.hpp>
-
+#include "platform/render/rect.h"
 #include "platform/ui/graphic.h"
 
 namespace bloc {
@@ -33,6 +33,9 @@ class Image final : public Graphic {
   FillOrigin fillOrigin = FillOrigin::Bottom;
   float fillAmount = 1.0f;  // clamped to 0..1 when drawn
   bool fillClockwise = true;
+  // The part of the sprite drawn, in units of the sprite's own rectangle: (0, 0, 1, 1) is all of
+  // it. Moving it scrolls the picture; beyond 0..1 a repeating texture wraps round.
+  Rect uvRect{0.0f, 0.0f, 1.0f, 1.0f};
 
   // Colours laid over the corners (a gradient), blended across the image: bottom-left,
   // top-left, top-right, bottom-right.

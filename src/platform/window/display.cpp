@@ -4,16 +4,18 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "platform/core/log.h"
 #include "platform/input/input.h"
+#include "platform/render/picture.h"
 #include "platform/window/internal/gl_context.h"
 
 namespace bloc {
 namespace {
 
-constexpr int kWantedSamples = 4;
+constexpr int kSamplesOnAGpu = 4;
 
 // GPU objects follow one live context; see internal/gl_context.h.
 bool displayOpen = false;
@@ -48,12 +50,38 @@ int glesMajorVersion() {
 
 }  // namespace
 
+std::optional<int> parseAntiAliasing(std::string_view text) {
+  if (text == "auto") return kAutomaticAntiAliasing;
+  if (text == "off") return 0;
+  if (!text.empty() && text.back() == 'x') text.remove_suffix(1);
+  int samples = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), samples);
+  if (error != std::errc{} || end != text.data() + text.size() || samples < 0 || samples > 64) {
+    return std::nullopt;
+  }
+  return samples;
+}
+
+bool isSoftwareRenderer(std::string_view glRenderer) {
+  for (std::string_view name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"}) {
+    if (glRenderer.find(name) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+int chooseSamples(int wanted, int maxSamples, bool softwareRenderer) {
+  if (wanted == kAutomaticAntiAliasing) wanted = softwareRenderer ? 0 : kSamplesOnAGpu;
+  const int samples = std::min(wanted, maxSamples);
+  return samples < 2 ? 0 : samples;
+}
+
 WindowSize fitWindowSize(WindowSize wanted, WindowSize room) {
   if (wanted.width <= 0 || wanted.height <= 0 || room.width <= 0 || room.height <= 0) return wanted;
   if (wanted.width <= room.width && wanted.height <= room.height) return wanted;
   const double scale = std::min(static_cast<double>(room.width) / wanted.width,
                                 static_cast<double>(room.height) / wanted.height);
-  return {std::max(1, static_cast<int>(wanted.width * scale)), std::max(1, static_cast<int>(wanted.height * scale))};
+  return {std::max(1, static_cast<int>(wanted.width * scale)),
+          std::max(1, static_cast<int>(wanted.height * scale))};
 }
 
 Result<std::unique_ptr<Display>> Display::open(const DisplayOptions& options) {
@@ -112,6 +140,7 @@ Result<std::unique_ptr<Display>> Display::open(const DisplayOptions& options) {
                                       size.width, size.height, flags);
   if (!display->window_) return failure(sdlError("Cannot open the window"));
   auto* window = static_cast<SDL_Window*>(display->window_);
+  if (!options.icon.empty()) display->setIcon(options.icon);
   display->context_ = SDL_GL_CreateContext(window);
   if (!display->context_) {
     return failure(sdlError(options.headless ? "The offscreen video driver gives no OpenGL ES 3.0 context"
@@ -129,13 +158,40 @@ Result<std::unique_ptr<Display>> Display::open(const DisplayOptions& options) {
 
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  display->multisamples_ = std::min<int>(kWantedSamples, maxSamples);
-  if (display->multisamples_ < 2) display->multisamples_ = 0;
+  const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string_view renderer = rendererName ? rendererName : "";
+  display->multisamples_ = chooseSamples(options.antiAliasing, maxSamples, isSoftwareRenderer(renderer));
   display->refreshSize();
-  Log::info(std::string("Display: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", " +
-            std::to_string(display->width_) + "x" + std::to_string(display->height_) + " pixels, " +
-            std::to_string(display->multisamples_) + " samples");
+  Log::info(std::string("Display: ") + std::string(renderer) + ", " + std::to_string(display->width_) + "x" +
+            std::to_string(display->height_) + " pixels, " + std::to_string(display->multisamples_) +
+            " samples");
   return display;
+}
+
+void Display::setIcon(const std::filesystem::path& file) {
+  Result<Picture> loaded = Picture::load(file);
+  if (!loaded) {
+    Log::error("No window icon: " + loaded.error());
+    return;
+  }
+  // SDL wants RGBA rows from the top; pictures keep theirs from the bottom.
+  const Picture& picture = *loaded;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, picture.width(), picture.height(), 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    Log::error(sdlError("No window icon"));
+    return;
+  }
+  for (int y = 0; y < picture.height(); ++y) {
+    auto* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    for (int x = 0; x < picture.width(); ++x) {
+      const glm::u8vec4 rgba = picture.pixel(x, picture.height() - 1 - y);
+      for (int c = 0; c < 4; ++c) row[x * 4 + c] = rgba[c];
+    }
+  }
+  SDL_SetWindowIcon(static_cast<SDL_Window*>(window_), surface);
+  SDL_FreeSurface(surface);
+  hasIcon_ = true;
 }
 
 Display::~Display() {

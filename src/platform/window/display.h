@@ -10,13 +10,29 @@
 // worked out. Game code and the app see only `DisplayEventKind`; platform code that needs the
 // SDL event itself (input, the tool UI) reads it through platform/window/internal/sdl_access.h.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/result.h"
 
 namespace bloc {
+
+// Anti-aliasing chosen by what the renderer can afford: four samples on a GPU, none on a
+// software rasteriser, where four samples cost about a third of a busy frame.
+inline constexpr int kAutomaticAntiAliasing = -1;
+
+// The setting's text: "auto", "off", or a sample count such as "4x" (or "4"); nullopt for
+// anything else.
+std::optional<int> parseAntiAliasing(std::string_view text);
+// Whether a GL_RENDERER string names a rasteriser that runs on the CPU.
+bool isSoftwareRenderer(std::string_view glRenderer);
+// The samples the target uses for `wanted` (kAutomaticAntiAliasing, 0 or a count) on a driver
+// that offers up to `maxSamples`; 0 means none, never 1.
+int chooseSamples(int wanted, int maxSamples, bool softwareRenderer);
 
 struct DisplayOptions {
   std::string title = "Bloc";
@@ -26,6 +42,10 @@ struct DisplayOptions {
   bool resizable = true;
   bool headless = false;
   bool vsync = true;
+  // The window's icon, a PNG; none when empty. One that cannot be read is logged and skipped.
+  std::filesystem::path icon;
+  // Samples a pixel of the renderer's target; see chooseSamples.
+  int antiAliasing = kAutomaticAntiAliasing;
 };
 
 // The largest size of the same shape as `wanted` that fits in `room` (both width, height);
@@ -71,12 +91,16 @@ class Display {
   // Shows the frame drawn since the last call.
   void present();
 
+  // Whether a window icon was given and set.
+  bool hasIcon() const { return hasIcon_; }
+
   // The SDL_Window, for platform code only; see internal/sdl_access.h.
   void* nativeWindow() const { return window_; }
 
  private:
   Display() = default;
   void refreshSize();
+  void setIcon(const std::filesystem::path& file);
 
   void* window_ = nullptr;   // SDL_Window*
   void* context_ = nullptr;  // SDL_GLContext
@@ -84,6 +108,7 @@ class Display {
   int height_ = 0;
   int multisamples_ = 0;
   bool headless_ = false;
+  bool hasIcon_ = false;
 };
 
 }  // namespace bloc

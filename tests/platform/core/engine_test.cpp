@@ -161,6 +161,25 @@ TEST(Engine, GetComponentOnObjectAndChildren) {
   EXPECT_EQ(root.getComponentInChildren<Recorder>(true), &rec);
 }
 
+TEST(Engine, GetComponentsInChildrenInHierarchyOrder) {
+  Engine engine;
+  SceneObject& root = engine.createObject("root");
+  auto& own = root.addComponent<Recorder>();
+  SceneObject& first = root.createChild("first");
+  auto& deep = first.createChild("deep").addComponent<Recorder>();
+  auto& firstOwn = first.addComponent<Recorder>();
+  SceneObject& second = root.createChild("second");
+  auto& secondOwn = second.addComponent<Recorder>();
+  auto& secondMore = second.addComponent<Recorder>();
+  EXPECT_EQ(root.getComponentsInChildren<Recorder>(),
+            (std::vector<Recorder*>{&own, &firstOwn, &deep, &secondOwn, &secondMore}));
+  first.setActive(false);
+  EXPECT_EQ(root.getComponentsInChildren<Recorder>(),
+            (std::vector<Recorder*>{&own, &secondOwn, &secondMore}));
+  EXPECT_EQ(root.getComponentsInChildren<Recorder>(true).size(), 5u) << "inactive ones when asked";
+  EXPECT_TRUE(first.getComponentsInChildren<Recorder>().empty());
+}
+
 TEST(Engine, ExceptionsInStepsAreLoggedNotThrown) {
   struct Thrower : Component {
     void update() override { throw std::runtime_error("boom"); }

@@ -31,9 +31,15 @@ TEST(DesktopPhotoGallery, SavesAPngIntoTheAlbumFolder) {
   EXPECT_EQ(saved->height(), 4);
   EXPECT_EQ(saved->bytes(), picture.bytes()) << "rows come back in the same order";
 
-  // Saving again under the same name, within the same second, replaces the picture.
+  // Names go by the second: two more saves within it keep every picture.
   ASSERT_EQ(gallery.save(Picture(2, 2, 3), "Bloc", "Bloc_2026-01-02_03-04-05.png"), Permission::Granted);
-  EXPECT_EQ(Picture::load(pictures.path() / "Bloc" / "Bloc_2026-01-02_03-04-05.png")->width(), 2);
+  ASSERT_EQ(gallery.save(Picture(3, 3, 3), "Bloc", "Bloc_2026-01-02_03-04-05.png"), Permission::Granted);
+  EXPECT_EQ(Picture::load(pictures.path() / "Bloc" / "Bloc_2026-01-02_03-04-05.png")->width(), 6);
+  EXPECT_EQ(Picture::load(pictures.path() / "Bloc" / "Bloc_2026-01-02_03-04-05_2.png")->width(), 2);
+  EXPECT_EQ(Picture::load(pictures.path() / "Bloc" / "Bloc_2026-01-02_03-04-05_3.png")->width(), 3);
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(pictures.path() / "Bloc")) ++files;
+  EXPECT_EQ(files, 3u);
 }
 
 TEST(DesktopPhotoGallery, AnAlbumThatCannotBeMadeIsRefused) {

@@ -125,7 +125,8 @@ TEST_F(InputTest, SdlKeysMapAndTheBackKeyIsEscape) {
         Case{SDL_SCANCODE_LEFT, SDLK_LEFT, Key::LeftArrow},
         Case{SDL_SCANCODE_RIGHT, SDLK_RIGHT, Key::RightArrow}, Case{SDL_SCANCODE_UP, SDLK_UP, Key::UpArrow},
         Case{SDL_SCANCODE_DOWN, SDLK_DOWN, Key::DownArrow}, Case{SDL_SCANCODE_LALT, SDLK_LALT, Key::LeftAlt},
-        Case{SDL_SCANCODE_LCTRL, SDLK_LCTRL, Key::LeftControl}}) {
+        Case{SDL_SCANCODE_LCTRL, SDLK_LCTRL, Key::LeftControl},
+        Case{SDL_SCANCODE_SPACE, SDLK_SPACE, Key::Space}, Case{SDL_SCANCODE_E, SDLK_e, Key::E}}) {
     SCOPED_TRACE(SDL_GetScancodeName(c.scancode));
     Input::reset();
     send(keyEvent(SDL_KEYDOWN, c.scancode, c.sym));

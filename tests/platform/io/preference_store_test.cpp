@@ -1,6 +1,7 @@
 #include "platform/io/preference_store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/io/prefs.h"
 #include "support/temp_dir.h"
 
 namespace bloc {
@@ -224,6 +226,14 @@ bool loggedErrorNaming(const std::string& a, const std::string& b) {
   return false;
 }
 
+// A database made by someone else, with their own statements.
+void makeDatabase(const fs::path& db, const char* sql) {
+  sqlite3* handle = nullptr;
+  ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(handle, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(handle);
+}
+
 struct DamageCase {
   const char* name;
   std::function<void(const fs::path& db)> damage;
@@ -256,6 +266,11 @@ TEST_P(DamagedStore, IsMovedAsideIntactAndAFreshStoreWorks) {
   if (hadWal) EXPECT_EQ(readBytes(copy.string() + "-wal"), originalWal);
   EXPECT_TRUE(loggedErrorNaming(db.string(), copy.string()));
   EXPECT_EQ(store->file(), db);
+  EXPECT_EQ(store->movedAsideTo(), copy);
+  EXPECT_TRUE(store->canSave());
+  // The player is told once that progress was reset.
+  EXPECT_EQ(store->takeNotices(), std::vector{PreferenceStore::Notice::MovedAside});
+  EXPECT_TRUE(store->takeNotices().empty());
   ASSERT_TRUE(store->setInt("fresh", 5));
   store.reset();
   EXPECT_EQ(PreferenceStore::open(db)->getInt("fresh"), 5);
@@ -263,27 +278,31 @@ TEST_P(DamagedStore, IsMovedAsideIntactAndAFreshStoreWorks) {
 
 INSTANTIATE_TEST_SUITE_P(
     PreferenceStore, DamagedStore,
-    ::testing::Values(DamageCase{"garbage",
-                                 [](const fs::path& db) {
-                                   writeBytes(db, std::string(5000, '\x5a') + "not a database");
-                                 }},
-                      DamageCase{"garbage_with_wal",
-                                 [](const fs::path& db) {
-                                   writeBytes(db,
-                                              "SQLite format 2\0 but not really" + std::string(4096, '\x01'));
-                                   writeBytes(db.string() + "-wal", "a log that belongs to the broken file");
-                                 }},
-                      DamageCase{"damaged_page",
-                                 [](const fs::path& db) {
-                                   {
-                                     auto store = PreferenceStore::open(db);
-                                     for (int i = 0; i < 200; ++i)
-                                       ASSERT_TRUE(store->setInt("kept" + std::to_string(i), i));
-                                   }
-                                   std::fstream file(db, std::ios::in | std::ios::out | std::ios::binary);
-                                   file.seekp(4096 + 8);
-                                   file << std::string(2000, '\xee');
-                                 }}),
+    ::testing::Values(
+        DamageCase{"garbage",
+                   [](const fs::path& db) { writeBytes(db, std::string(5000, '\x5a') + "not a database"); }},
+        DamageCase{"garbage_with_wal",
+                   [](const fs::path& db) {
+                     writeBytes(db, "SQLite format 2\0 but not really" + std::string(4096, '\x01'));
+                     writeBytes(db.string() + "-wal", "a log that belongs to the broken file");
+                   }},
+        DamageCase{"damaged_page",
+                   [](const fs::path& db) {
+                     {
+                       auto store = PreferenceStore::open(db);
+                       for (int i = 0; i < 200; ++i)
+                         ASSERT_TRUE(store->setInt("kept" + std::to_string(i), i));
+                     }
+                     std::fstream file(db, std::ios::in | std::ios::out | std::ios::binary);
+                     file.seekp(4096 + 8);
+                     file << std::string(2000, '\xee');
+                   }},
+        // A table of our name that is not ours: writing to it fails on every run.
+        DamageCase{"foreign_table", [](const fs::path& db) { makeDatabase(db, "CREATE TABLE prefs(a, b)"); }},
+        DamageCase{"table_without_a_key",
+                   [](const fs::path& db) {
+                     makeDatabase(db, "CREATE TABLE prefs(key TEXT, kind INTEGER, value)");
+                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PreferenceStore, RepeatedDamageNeverOverwritesAnEarlierCopy) {
@@ -320,6 +339,103 @@ TEST(PreferenceStore, UnwritableFolderFallsBackToMemory) {
   ASSERT_TRUE(store->setString("k", "kept for this run"));
   EXPECT_EQ(store->getString("k"), "kept for this run");
   EXPECT_EQ(readBytes(dir / "not-a-folder"), "x");
+}
+
+// Runs `body` in a child process whose files cannot grow at all, as on a full disk, until it
+// lifts the limit itself. The child's exit code tells which check failed.
+void withFullDisk(const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    Log::setEcho(false);
+    const rlimit limit{0, RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(99);
+    ::_exit(body());
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+}
+
+void spaceComesBack() {
+  const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
+  ::setrlimit(RLIMIT_FSIZE, &none);
+}
+
+TEST(PreferenceStore, AFullDiskAtOpeningKeepsSavedValuesAndWritesHeldOnesWhenSpaceReturns) {
+  test::TempDir dir;
+  const fs::path db = dir / "prefs.db";
+  {
+    auto store = PreferenceStore::open(db);
+    ASSERT_TRUE(store->setString("S0-3", "1,2"));
+    ASSERT_TRUE(store->setFloat("P0-3", 25.0f));
+    ASSERT_TRUE(store->setInt("IsUserLearning", 1));
+  }
+  withFullDisk([&] {
+    auto store = PreferenceStore::open(db);
+    if (store->getString("S0-3") != "1,2" || store->getFloat("P0-3") != 25.0f) return 1;
+    if (store->getInt("IsUserLearning") != 1) return 2;
+    if (store->canSave() || store->file() != db) return 3;
+    if (store->takeNotices() != std::vector{PreferenceStore::Notice::CannotSave}) return 4;
+    if (!store->takeNotices().empty()) return 5;
+    // Play goes on: what is set now reads back and waits for the disk.
+    const std::vector<PreferenceWrite> progress{{"S0-3", std::string("1,5")}, {"P0-3", 40.0f}};
+    if (!store->setAll(progress) || !store->deleteKey("IsUserLearning")) return 6;
+    if (store->getString("S0-3") != "1,5" || store->getFloat("P0-3") != 40.0f) return 7;
+    if (store->hasKey("IsUserLearning") || store->getInt("IsUserLearning", -1) != -1) return 8;
+    if (!store->setInt("gpcount", 2) || store->canSave()) return 9;
+    spaceComesBack();
+    if (!store->setInt("gpcount", 3) || !store->canSave()) return 10;
+    return 0;
+  });
+  auto store = PreferenceStore::open(db);
+  EXPECT_EQ(store->getString("S0-3"), "1,5");
+  EXPECT_EQ(store->getFloat("P0-3"), 40.0f);
+  EXPECT_FALSE(store->hasKey("IsUserLearning"));
+  EXPECT_EQ(store->getInt("gpcount"), 3);
+  EXPECT_TRUE(filesStartingWith(dir.path(), "prefs.db.corrupt-").empty()) << "a full disk is no damage";
+}
+
+TEST(PreferenceStore, AFullDiskOnTheFirstStartHoldsEverythingUntilSpaceReturns) {
+  test::TempDir dir;
+  const fs::path db = dir / "prefs.db";
+  withFullDisk([&] {
+    auto store = PreferenceStore::open(db);
+    if (store->canSave()) return 1;
+    if (!store->setInt("IsUserLearning", 1) || !store->deleteAll() || !store->setFloat("P0-0", 100.0f))
+      return 2;
+    if (store->hasKey("IsUserLearning") || store->getFloat("P0-0") != 100.0f) return 3;
+    spaceComesBack();
+    if (!store->setInt("gpcount", 1) || !store->canSave()) return 4;
+    return 0;
+  });
+  auto store = PreferenceStore::open(db);
+  EXPECT_FALSE(store->hasKey("IsUserLearning"));
+  EXPECT_EQ(store->getFloat("P0-0"), 100.0f);
+  EXPECT_EQ(store->getInt("gpcount"), 1);
+}
+
+TEST(PreferenceStore, SetAllWritesEveryValueOrNone) {
+  test::TempDir dir;
+  const fs::path db = dir / "prefs.db";
+  auto store = PreferenceStore::open(db);
+  ASSERT_TRUE(store->setAll(std::vector<PreferenceWrite>{{"S0-1", std::string("2,0")}, {"P0-1", 50.0f}}));
+  EXPECT_EQ(store->getString("S0-1"), "2,0");
+  EXPECT_EQ(store->getFloat("P0-1"), 50.0f);
+
+  // A write that fails part-way through (injected by a trigger on the second key).
+  makeDatabase(db,
+               "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'P0-1' "
+               "BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+  const Status failed =
+      store->setAll(std::vector<PreferenceWrite>{{"S0-1", std::string("3,4")}, {"P0-1", 75.0f}});
+  EXPECT_FALSE(failed.ok());
+  EXPECT_NE(failed.error().find("injected failure"), std::string::npos) << failed.error();
+  EXPECT_EQ(store->getString("S0-1"), "2,0") << "the first value went back with the second";
+  EXPECT_EQ(store->getFloat("P0-1"), 50.0f);
+  EXPECT_TRUE(store->setInt("other", 1)) << "the store goes on after a failed batch";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "platform/core/log.h"
 #include "support/temp_dir.h"
@@ -91,6 +92,65 @@ TEST_F(SettingsTest, MissingShippedFileFailsAndLeavesNothing) {
   EXPECT_FALSE(missing.ok());
   EXPECT_NE(missing.error().find("nope.json"), std::string::npos);
   EXPECT_EQ(Settings::text("publisher", "-"), "-");
+}
+
+// Files that once stopped the game from starting; each is now refused with its name logged, and
+// the shipped values stay in use.
+struct UnreadableOverride {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+};
+
+void PrintTo(const UnreadableOverride& c, std::ostream* out) { *out << c.name; }
+
+class UnreadableOverrideTest : public SettingsTest,
+                               public ::testing::WithParamInterface<UnreadableOverride> {};
+
+TEST_P(UnreadableOverrideTest, IsLoggedAndTheShippedValuesAreUsed) {
+  GetParam().make(user());
+  Log::clear();
+  ASSERT_TRUE(Settings::load(shipped(), user()));
+  EXPECT_EQ(Settings::text("publisher"), "Bloc Games");
+  EXPECT_TRUE(Log::contains(user().string(), LogLevel::Error));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, UnreadableOverrideTest,
+    ::testing::Values(UnreadableOverride{"nested_40000_deep",
+                                         [](const fs::path& f) {
+                                           writeFile(f, "{\"a\":" + std::string(40000, '[') +
+                                                            std::string(40000, ']') + "}");
+                                         }},
+                      UnreadableOverride{"a_folder", [](const fs::path& f) { fs::create_directory(f); }},
+                      UnreadableOverride{"larger_than_any_settings_file",
+                                         [](const fs::path& f) {
+                                           // Sparse: refused by its size, never read.
+                                           writeFile(f, "{}");
+                                           fs::resize_file(f, 200u << 20);
+                                         }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, AShippedFileThatCannotBeReadFailsWithoutThrowing) {
+  fs::remove(shipped());
+  fs::create_directory(shipped());
+  const Status folder = Settings::load(shipped(), user());
+  EXPECT_FALSE(folder.ok());
+  EXPECT_EQ(Settings::text("publisher", "-"), "-");
+}
+
+TEST_F(SettingsTest, AValueOfTheWrongTypeIsLoggedOnce) {
+  writeFile(user(), R"({"mistyped": {"unit": 12, "count": "twelve", "apps": "one"}})");
+  ASSERT_TRUE(Settings::load(shipped(), user()));
+  Log::clear();
+  EXPECT_EQ(Settings::text("mistyped.unit", "built-in"), "built-in");
+  EXPECT_EQ(Settings::text("mistyped.unit", "built-in"), "built-in");
+  EXPECT_EQ(Settings::integer("mistyped.count", 3), 3);
+  EXPECT_TRUE(Settings::texts("mistyped.apps").empty());
+  int logged = 0;
+  for (const auto& e : Log::entries())
+    logged += e.level == LogLevel::Error && e.text.find("mistyped.") != std::string::npos;
+  EXPECT_EQ(logged, 3);
+  EXPECT_TRUE(Log::contains("\"mistyped.unit\" is not text", LogLevel::Error));
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <functional>
 #include <thread>
 
-#include "loopback_server.h"
+#include "support/loopback_server.h"
 #include "platform/io/http_get.h"
 #include "support/temp_dir.h"
 
@@ -73,6 +73,33 @@ TEST_F(WebFetchTest, FileAddressGivesTheFileBytesAndText) {
   EXPECT_EQ(request->status(), 0);
   EXPECT_EQ(request->bytes(), std::vector<std::uint8_t>(content.begin(), content.end()));
   EXPECT_EQ(request->text(), content);
+}
+
+// The default data folder is ".../Bloc Games/Bloc": plain paths with spaces must be fetched.
+TEST_F(WebFetchTest, FileAddressesOfPathsWithSpacesAndReservedCharacters) {
+  struct Case {
+    fs::path folder;
+    std::string name;
+    bool plainWorks;  // "file://" + the path as it stands
+  };
+  const Case cases[] = {
+      {"Bloc Games/Bloc/List/0", "7.jpg", true},
+      {"50% done", "\xc3\xa9t\xc3\xa9 {1}.jpg", true},
+      {"odd#folder", "what?.jpg", false},  // '#' and '?' end a path unless escaped
+      {"escaped%41", "a.jpg", false},      // "%41" reads as "A" in an address
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder.string() + "/" + c.name);
+    const fs::path file = dir_ / c.folder / c.name;
+    fs::create_directories(file.parent_path());
+    writeFile(file, "picture bytes");
+    auto escaped = fetched(WebFetch::fileAddress(file));
+    EXPECT_EQ(escaped->error(), "");
+    EXPECT_EQ(escaped->text(), "picture bytes");
+    auto plain = fetched(fileUrl(file));
+    EXPECT_EQ(plain->error().empty(), c.plainWorks) << plain->error();
+    if (c.plainWorks) EXPECT_EQ(plain->text(), "picture bytes");
+  }
 }
 
 TEST_F(WebFetchTest, MissingFileFinishesWithAnError) {

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/input/screen.h"
@@ -38,6 +39,48 @@ TEST(Display, AWindowTooLargeForTheScreenShrinksToFitKeepingItsShape) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.room.width << " x " << c.room.height);
     EXPECT_EQ(fitWindowSize(c.wanted, c.room), c.fitted);
+  }
+}
+
+TEST(Display, AntiAliasingIsASettingWhoseAutomaticChoiceSparesASoftwareRasteriser) {
+  const struct {
+    const char* text;
+    std::optional<int> parsed;
+  } texts[] = {{"auto", kAutomaticAntiAliasing},
+               {"off", 0},
+               {"4x", 4},
+               {"2", 2},
+               {"0x", 0},
+               {"", std::nullopt},
+               {"x", std::nullopt},
+               {"4y", std::nullopt},
+               {"-4x", std::nullopt},
+               {"on", std::nullopt},
+               {"99x", std::nullopt}};
+  for (const auto& t : texts) EXPECT_EQ(parseAntiAliasing(t.text), t.parsed) << '"' << t.text << '"';
+
+  EXPECT_TRUE(isSoftwareRenderer("llvmpipe (LLVM 15.0.6, 256 bits)"));
+  EXPECT_TRUE(isSoftwareRenderer("Google SwiftShader"));
+  EXPECT_FALSE(isSoftwareRenderer("Mali-G78"));
+  EXPECT_FALSE(isSoftwareRenderer("AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)"));
+
+  const struct {
+    int wanted, maxSamples;
+    bool software;
+    int samples;
+  } choices[] = {
+      {kAutomaticAntiAliasing, 4, true, 0},
+      {kAutomaticAntiAliasing, 8, false, 4},
+      {kAutomaticAntiAliasing, 2, false, 2},
+      {kAutomaticAntiAliasing, 0, false, 0},
+      {4, 4, true, 4},
+      {8, 4, false, 4},
+      {1, 4, false, 0},
+      {0, 4, false, 0},
+  };
+  for (const auto& c : choices) {
+    EXPECT_EQ(chooseSamples(c.wanted, c.maxSamples, c.software), c.samples)
+        << c.wanted << " of " << c.maxSamples << (c.software ? " on software" : " on a GPU");
   }
 }
 

@@ -132,6 +132,37 @@ TEST_F(DebugUiTest, AClickOnTheButtonIsSeenTheFrameAfterTheRelease) {
   EXPECT_FALSE(frame());
 }
 
+TEST_F(DebugUiTest, APlacedButtonFillsItsRectangleAndTakesClicksThere) {
+  EXPECT_EQ(DebugUi::current(), ui.get());
+  const Rect place{20, 40, 80, 20};
+  const auto placedFrame = [&] {
+    ui->newFrame();
+    const bool clicked = ui->buttonAt("Shake", place);
+    renderFrame();
+    return clicked;
+  };
+  placedFrame();
+  placedFrame();
+  // Inside the rectangle the button shows; just outside it the game's frame does.
+  for (const ImVec2 inside : {ImVec2{22, 42}, ImVec2{97, 57}, ImVec2{60, 50}}) {
+    const glm::ivec2 at = pixelOf(inside);
+    EXPECT_FALSE(colorNear(pixel(at.x, at.y), kBackground, 8)) << inside.x << "," << inside.y;
+  }
+  for (const ImVec2 outside : {ImVec2{17, 50}, ImVec2{103, 50}, ImVec2{60, 37}, ImVec2{60, 63}}) {
+    const glm::ivec2 at = pixelOf(outside);
+    EXPECT_TRUE(colorNear(pixel(at.x, at.y), kBackground, 0)) << outside.x << "," << outside.y;
+  }
+
+  const ImVec2 centre{60, 50};
+  moveTo(centre);
+  EXPECT_FALSE(placedFrame());
+  EXPECT_TRUE(mouseButton(SDL_MOUSEBUTTONDOWN, centre)) << "the game does not see the press";
+  EXPECT_FALSE(placedFrame());
+  EXPECT_TRUE(mouseButton(SDL_MOUSEBUTTONUP, centre));
+  EXPECT_TRUE(placedFrame());
+  EXPECT_FALSE(placedFrame());
+}
+
 TEST_F(DebugUiTest, TakesWholePressesOnItsWindowOnly) {
   frame();
   frame();

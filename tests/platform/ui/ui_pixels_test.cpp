@@ -136,6 +136,29 @@ TEST_F(UiPixels, SpritesAndTextShowTheirPixelsInTheirColour) {
   EXPECT_EQ(countNear(kRed), 0);
 }
 
+// A scrolling background: the picture's window moves by half its width.
+TEST_F(UiPixels, AMovedUvRectangleScrollsTheSpriteAndARepeatingTextureWraps) {
+  Picture halves(2, 1, 3);
+  halves.setPixel(0, 0, {255, 0, 0, 255});
+  halves.setPixel(1, 0, {0, 255, 0, 255});
+  auto texture = std::make_shared<Texture>(std::move(halves));
+  Image& back = image("background", glm::vec4(1));
+  back.sprite = std::make_shared<Sprite>(Sprite::whole(texture));
+  renderFrame();
+  EXPECT_TRUE(colorNear(pixel(40, 120), kRed));
+  EXPECT_TRUE(colorNear(pixel(120, 120), kGreen));
+
+  back.uvRect.x = 0.5f;
+  renderFrame();
+  EXPECT_TRUE(colorNear(pixel(40, 120), kGreen));
+  EXPECT_TRUE(colorNear(pixel(120, 120), kGreen)) << "a clamped texture repeats its edge";
+
+  texture->wrap = Texture::Wrap::Repeat;
+  renderFrame();
+  EXPECT_TRUE(colorNear(pixel(40, 120), kGreen));
+  EXPECT_TRUE(colorNear(pixel(120, 120), kRed)) << "past the right edge the left one comes round";
+}
+
 TEST_F(UiPixels, AMeshInsideAWidgetIsLitAndDrawnOverIt) {
   addPlainLight({0, 0, 1});
   Image& button = image("button", kRed, nullptr, {0.25f, 0.25f}, {0.75f, 0.75f});

@@ -13,6 +13,7 @@ class Camera;
 class Light;
 class MeshRenderer;
 class ParticleBurst;
+class RenderWatcher;
 
 // `KeepOrder` keeps the order in which components were enabled (cameras and lights, where the
 // first one wins); otherwise removal moves the last one into the gap.
@@ -56,5 +57,6 @@ LiveList<MeshRenderer, false>& liveMeshRenderers();
 LiveList<ParticleBurst, false>& liveParticleBursts();
 LiveList<Camera, true>& liveCameras();
 LiveList<Light, true>& liveLights();
+LiveList<RenderWatcher, true>& liveRenderWatchers();
 
 }  // namespace bloc

@@ -23,6 +23,8 @@ class TargetGpu {
   void resolve();
   // Binds the finished frame as the read framebuffer; false if the live context has none.
   bool bindForReading() const;
+  // Binds the finished frame as a texture to the active texture unit; false if there is none.
+  bool bindColorTexture() const;
 
  private:
   void make(int width, int height, int samples);
@@ -36,7 +38,7 @@ class TargetGpu {
   GLuint sampledColor_ = 0;
   GLuint depth_ = 0;
   GLuint readFramebuffer_ = 0;
-  GLuint color_ = 0;
+  GLuint color_ = 0;  // a texture, so materials can show it
   bool unresolved_ = false;
 };
 

@@ -22,6 +22,7 @@ class TextureGpu {
  private:
   std::uint64_t context_ = 0;
   GLuint name_ = 0;
+  Texture::Wrap wrap_ = Texture::Wrap::Clamp;
 };
 
 TextureGpu& gpuOf(const Texture& texture);

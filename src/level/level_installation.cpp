@@ -1,0 +1,300 @@
+#include "level/level_installation.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "level/global_values.h"
+#include "level/level_file.h"
+#include "platform/core/log.h"
+#include "platform/io/atomic_file.h"
+#include "platform/io/data_folders.h"
+#include "platform/io/prefs.h"
+#include "platform/io/web_fetch.h"
+
+namespace bloc {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// The version to stamp once every file is in place: nothing when the stamp is current already
+// (no installation), or a version that is no number (install, never stamp).
+struct Gate {
+  bool install = false;
+  std::optional<float> version;
+};
+
+// The worker and what the screen reads of it. The worker ends with the process at the latest:
+// leaving, it is told to stop, its fetch is cancelled, and it is waited for.
+struct Background {
+  std::mutex mutex;
+  std::thread worker;
+  std::shared_ptr<WebRequest> fetch;  // the fetch in flight, to cancel at exit
+  std::atomic<int32_t> total{0};
+  std::atomic<int32_t> done{0};
+  std::atomic<bool> running{false};
+  std::atomic<bool> stopping{false};
+  std::optional<Gate> toStamp;  // a finished background installation's stamp, for the main thread
+
+  ~Background() { stop(); }
+
+  void stop() {
+    stopping = true;
+    std::thread ending;
+    {
+      std::lock_guard lock(mutex);
+      if (fetch) fetch->cancel();
+      ending = std::move(worker);
+    }
+    if (ending.joinable()) ending.join();
+    stopping = false;
+  }
+};
+
+Background& background() {
+  static Background b;
+  return b;
+}
+
+std::optional<float> versionNumber(std::string_view text) {
+  float value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// An address needs its relative part escaped: "Json Files" has a space.
+std::string escapedPath(std::string_view path) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char ch : path) {
+    if (std::isalnum(ch) || ch == '/' || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
+      out += static_cast<char>(ch);
+    } else {
+      out += '%';
+      out += hex[ch >> 4];
+      out += hex[ch & 15];
+    }
+  }
+  return out;
+}
+
+bool makeFolder(const fs::path& folder) {
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) Log::error("Cannot create " + folder.string() + ": " + error.message());
+  return !error;
+}
+
+Result<std::vector<std::uint8_t>> fetch(const std::string& address, Clock::time_point deadline,
+                                        const LevelInstallation::Options& options) {
+  const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+  FetchOptions limits;
+  limits.totalTimeout = std::min(options.fileTimeLimit, left);
+  limits.connectTimeout = std::min(limits.connectTimeout, limits.totalTimeout);
+  auto request = WebFetch::start(address, limits);
+  {
+    std::lock_guard lock(background().mutex);
+    background().fetch = request;
+    if (background().stopping) request->cancel();
+  }
+  request->wait();
+  {
+    std::lock_guard lock(background().mutex);
+    background().fetch.reset();
+  }
+  if (!request->error().empty()) return failure("fetching " + address + " failed: " + request->error());
+  return request->bytes();
+}
+
+// What a worker needs of the process's state, copied on the thread that starts it.
+struct Folders {
+  fs::path persistent;
+  std::string shipped;
+};
+
+Folders currentFolders() { return {DataFolders::persistent(), DataFolders::shipped()}; }
+
+Result<std::vector<std::uint8_t>> readShipped(const std::string& shipped, const std::string& database,
+                                              Clock::time_point deadline,
+                                              const LevelInstallation::Options& options) {
+  if (shipped.find("://") != std::string::npos) {
+    // Inside an app package the shipped folder is reachable only as an address.
+    return fetch(shipped + "/" + escapedPath(database), deadline, options);
+  }
+  const fs::path source = fs::path(shipped) / database;
+  std::error_code error;
+  if (!fs::is_regular_file(source, error)) return failure(source.string() + " is not in the shipped data");
+  std::ifstream in(source, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return failure("cannot read " + source.string());
+  return bytes;
+}
+
+bool installOne(const Folders& folders, const std::string& database, Clock::time_point deadline,
+                const LevelInstallation::Options& options) {
+  const fs::path destination = folders.persistent / database;
+  std::error_code error;
+  const bool present = fs::exists(destination, error);
+  if (present) {
+    // A file already there is the player's: kept unless the reader refuses it.
+    Result<Model> installed = readLevelFile(destination);
+    if (installed) return true;
+    Log::error("Installed level refused (" + installed.error() + "); installing the shipped one again");
+  }
+  if (Clock::now() >= deadline) {
+    Log::error("Level file " + database + " not installed: the installation ran out of time");
+    return false;
+  }
+  Result<std::vector<std::uint8_t>> bytes = readShipped(folders.shipped, database, deadline, options);
+  if (!bytes) {
+    Log::error("Level file " + database + " not installed: " + bytes.error());
+    return false;
+  }
+  // An error page or a cut-off answer must not take the place of a level.
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  if (Result<Model> shipped = parseLevel(text, database); !shipped) {
+    Log::error("Level file " + database + " not installed: the shipped file is refused: " + shipped.error());
+    return false;
+  }
+  // Written whole or not at all: a truncated level would otherwise stand for the real one.
+  if (Status written = writeFileAtomically(destination, *bytes, FolderSync::Later); !written) {
+    Log::error("Level file " + database + " not installed: " + written.error());
+    return false;
+  }
+  return true;
+}
+
+// Every level file, on whichever thread; true when all are in place and synced.
+bool installAll(const Folders& folders, const std::vector<int32_t>& models,
+                const LevelInstallation::Options& options) {
+  Background& b = background();
+  int32_t total = 0;
+  for (int32_t count : models) total += std::max(count, 0);
+  b.total = total;
+
+  const Clock::time_point deadline = Clock::now() + options.timeLimit;
+  const fs::path levels = folders.persistent / "Json Files";
+  bool complete = makeFolder(levels);
+  int32_t installed = 0;
+  for (std::size_t c = 0; c < models.size(); ++c) {
+    const fs::path folder = levels / std::to_string(c);
+    complete = makeFolder(folder) && complete;
+    for (int32_t m = 0; m < models[c] && !b.stopping; ++m) {
+      const std::string database = "Json Files/" + std::to_string(c) + "/" + std::to_string(m) + ".json";
+      if (options.beforeEachFile) options.beforeEachFile(database);
+      const bool good = installOne(folders, database, deadline, options);
+      installed += good;
+      complete = complete && good;
+      ++b.done;
+    }
+    // One folder sync for all of its renames, before the stamp can say they are there.
+    if (Status synced = syncFolder(folder); !synced) {
+      Log::error("Level files not made durable: " + synced.error());
+      complete = false;
+    }
+  }
+  if (Status synced = syncFolder(levels); !synced) complete = false;
+  if (b.stopping) complete = false;
+  if (!complete) {
+    Log::error("Installed " + std::to_string(installed) + " of " + std::to_string(total) +
+               " level files; the others are tried again on the next start");
+  }
+  return complete;
+}
+
+Gate gate(std::string_view versionText) {
+  const std::optional<float> version = versionNumber(versionText);
+  if (!version) {
+    // Adding missing files is always safe; only the version gate needs a number.
+    Log::error("The app version \"" + std::string(versionText) +
+               "\" is not a decimal number; missing level files are installed on every start");
+    return {.install = true};
+  }
+  return {.install = *version > Prefs::getFloat("appVersion", 0.0f), .version = version};
+}
+
+bool stamp(const Gate& g) {
+  if (!g.version) return true;
+  return Prefs::setFloat("appVersion", *g.version).ok();
+}
+
+}  // namespace
+
+bool LevelInstallation::installFile(const std::string& database, Clock::time_point deadline,
+                                    const Options& options) {
+  return installOne(currentFolders(), database, deadline, options);
+}
+
+bool LevelInstallation::run(std::string_view versionText, const Options& options) {
+  Background& b = background();
+  b.total = 0;
+  b.done = 0;
+  const Gate g = gate(versionText);
+  if (!g.install) return true;
+  return installAll(currentFolders(), GlobalValues::totalModels, options) && stamp(g);
+}
+
+void LevelInstallation::startInBackground(std::string versionText, Options options) {
+  Background& b = background();
+  std::lock_guard lock(b.mutex);
+  if (b.running) return;
+  if (b.worker.joinable()) b.worker.join();
+  b.total = 0;
+  b.done = 0;
+  const Gate g = gate(versionText);
+  if (!g.install) return;
+  // The store is not touched on the worker: the stamp is written by finishBackground.
+  b.running = true;
+  b.worker = std::thread(
+      [&b, g, folders = currentFolders(), models = GlobalValues::totalModels, options = std::move(options)] {
+        const bool complete = installAll(folders, models, options);
+        {
+          std::lock_guard lock(b.mutex);
+          if (complete) b.toStamp = g;
+        }
+        b.running = false;
+      });
+}
+
+void LevelInstallation::finishBackground() {
+  Background& b = background();
+  std::optional<Gate> g;
+  {
+    std::lock_guard lock(b.mutex);
+    g = std::exchange(b.toStamp, std::nullopt);
+  }
+  if (g) (void)stamp(*g);
+}
+
+void LevelInstallation::stop() { background().stop(); }
+
+LevelInstallation::Progress LevelInstallation::progress() {
+  const Background& b = background();
+  return {.total = b.total, .done = b.done, .running = b.running};
+}
+
+void LevelInstallation::wait() {
+  Background& b = background();
+  std::thread finished;
+  {
+    std::lock_guard lock(b.mutex);
+    finished = std::move(b.worker);
+  }
+  if (finished.joinable()) finished.join();
+}
+
+}  // namespace bloc

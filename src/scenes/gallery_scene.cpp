@@ -1,0 +1,224 @@
+// The catalogue scene: a drifting background; the main content (title, back button, the grid
+// of model tiles, the privacy and terms links); the unlock, resume and rating panels; the
+// loading panel over everything; and the toast.
+//
+// The grid works in its own units, in which a row is 190 tall: it is drawn 2.6 times larger,
+// so two tiles of a row fill the screen's width. Captions undo that scale, so their text is
+// rasterised as sharply as the rest of the screen.
+
+#include <memory>
+#include <string>
+
+#include "ads/ads_manager.h"
+#include "catalogue/cell_view.h"
+#include "catalogue/list_manager.h"
+#include "catalogue/simple_demo.h"
+#include "frontend/small_components.h"
+#include "platform/core/engine.h"
+#include "platform/io/resources.h"
+#include "platform/io/settings.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/recycling_list.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/text.h"
+#include "scenes/scenes.h"
+#include "scenes/widgets.h"
+
+namespace bloc {
+namespace {
+
+constexpr float kGridScale = 2.6f;
+constexpr float kTileGap = 6.0f;  // grid units between a tile and its row's edges
+constexpr glm::vec4 kSkyTint{0.86f, 0.93f, 1.0f, 1.0f};
+constexpr glm::vec4 kTile{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kPanelInk{0.20f, 0.22f, 0.30f, 1.0f};
+
+std::shared_ptr<Sprite> art(const std::string& name) { return Resources::load<Sprite>("Catalogue/" + name); }
+
+// Keeps its object as large as its parent once its own scale is taken into account.
+class FillParentScaled final : public Component {
+ protected:
+  void lateUpdate() override {
+    SceneObject* parent = object().parent();
+    if (!parent) return;
+    const Rect outer = RectTransform::of(*parent).rect();
+    const float scale = transform().localScale().x;
+    if (scale <= 0.0f) return;
+    RectTransform& own = RectTransform::of(object());
+    const glm::vec2 size(outer.width / scale, outer.height / scale);
+    if (own.sizeDelta() != size) own.set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
+  }
+};
+
+void makeTile(SceneObject& row, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax,
+              ListManager& list) {
+  SceneObject& tile = widget(
+      row, name, {.anchorMin = anchorMin, .anchorMax = anchorMax, .size = {-2 * kTileGap, -2 * kTileGap}});
+  Image& card = tile.addComponent<Image>();
+  card.color = kTile;
+  card.sprite = art("tile");
+  tile.addComponent<Button>().onClick.addListener(callOn(list.object(), "selection"));
+
+  Image& picture = image(tile, "Picture", fill(), glm::vec4(1.0f));
+  picture.raycastTarget = false;
+  Image& lock = image(tile, "Lock",
+                      {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .position = {-30, -30}, .size = {44, 44}},
+                      glm::vec4(1.0f));
+  lock.sprite = art("lock");
+  lock.raycastTarget = false;
+  // In screen units again: the caption along the tile's bottom edge, right-aligned for models.
+  SceneObject& caption = widget(
+      tile, "Caption", {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 16}, .size = {-24, 24}});
+  Text& text = label(caption, "Text", {}, "", 40, kPanelInk, TextAnchor::MiddleRight);
+  text.object().transform().setLocalScale(glm::vec3(1.0f / kGridScale));
+  text.object().addComponent<FillParentScaled>();
+  RectTransform::of(text.object()).set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+}
+
+SceneObject& makeRowTemplate(Engine& engine, ListManager& list) {
+  SceneObject& row = engine.createTemplate("Cell");
+  RectTransform::of(row);
+  row.addComponent<CellView>();
+  makeTile(row, "0", {0.0f, 0.0f}, {0.5f, 1.0f}, list);
+  makeTile(row, "1", {0.5f, 0.0f}, {1.0f, 1.0f}, list);
+  return row;
+}
+
+void makeGrid(SceneObject& content, ListManager& list, Engine& engine) {
+  SceneObject& frame =
+      widget(content, "GridFrame",
+             {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, -50}, .size = {-40, -440}});
+  SceneObject& grid = widget(frame, "Grid", {});
+  grid.transform().setLocalScale(glm::vec3(kGridScale));
+  grid.addComponent<FillParentScaled>();
+  grid.addComponent<RectMask>();
+  // Catches drags between tiles too.
+  grid.addComponent<Image>().color = glm::vec4(0.0f);
+  ScrollRect& scroll = grid.addComponent<ScrollRect>();
+  scroll.horizontal = false;
+  scroll.movementType = ScrollRect::MovementType::Clamped;
+  scroll.content = RectTransform::of(grid.createChild("Content"));
+  RecyclingList& rows = grid.addComponent<RecyclingList>();
+  rows.paddingBottom = 10.0f;
+  SimpleDemo& source = grid.addComponent<SimpleDemo>();
+  source.scroller = rows;
+  source.listManager = list;
+  source.cellViewPrefab = &makeRowTemplate(engine, list);
+  list.simpleDemo = source;
+}
+
+void makeContent(SceneObject& canvas, ListManager& list, Engine& engine) {
+  SceneObject& content = widget(canvas, "BackgroundPanel", fill());
+  list.backgroundPanel = &content;
+  Image& title =
+      image(content, "Title",
+            {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1}, .position = {0, -150}, .size = {760, 190}},
+            glm::vec4(1.0f));
+  title.raycastTarget = false;
+  list.title = title;
+  list.titleSprites = {art("title_models"), art("title_categories")};
+  button(content, "Back",
+         {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .position = {95, -150}, .size = {130, 120}}, kPanelInk,
+         "<", 72)
+      .onClick.addListener(callOn(list.object(), "back"));
+  makeGrid(content, list, engine);
+
+  SceneObject& links = widget(
+      content, "Links", {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 70}, .size = {0, 90}});
+  Button& privacy =
+      button(links, "Privacy",
+             {.anchorMin = {0.5f, 0.5f}, .anchorMax = {0.5f, 0.5f}, .position = {-230, 0}, .size = {420, 80}},
+             glm::vec4(1, 1, 1, 0.6f), "Privacy Policy", 36);
+  privacy.onClick.addListener(callOn(list.object(), "PrivacyPolicy"));
+  Button& terms =
+      button(links, "Terms",
+             {.anchorMin = {0.5f, 0.5f}, .anchorMax = {0.5f, 0.5f}, .position = {230, 0}, .size = {420, 80}},
+             glm::vec4(1, 1, 1, 0.6f), "Terms of Use", 36);
+  terms.onClick.addListener(callOn(list.object(), "TermsOfuse"));
+  for (Button* link : {&privacy, &terms}) {
+    if (Text* text = link->object().getComponentInChildren<Text>()) text->color = kPanelInk;
+  }
+}
+
+// A card in the middle of the screen with a message and two buttons; inactive until opened.
+SceneObject& makePanel(SceneObject& canvas, ListManager& list, const char* name, const std::string& message,
+                       const char* yesCaption, const char* yesMethod, const char* noCaption,
+                       const char* noMethod) {
+  Image& card = image(canvas, name, {.size = {900, 700}}, glm::vec4(1.0f));
+  card.sprite = art("panel");
+  label(card.object(), "Message", {.position = {0, 90}, .size = {780, 360}}, message, 56, kPanelInk);
+  button(card.object(), "Yes", {.position = {-205, -220}, .size = {360, 140}}, palette::kAccent, yesCaption,
+         50)
+      .onClick.addListener(callOn(list.object(), yesMethod));
+  button(card.object(), "No", {.position = {205, -220}, .size = {360, 140}}, kPanelInk, noCaption, 50)
+      .onClick.addListener(callOn(list.object(), noMethod));
+  card.object().setActive(false);
+  return card.object();
+}
+
+void makePanels(SceneObject& canvas, ListManager& list) {
+  list.UnlockPanel = &makePanel(canvas, list, "UnlockPanel", "Watch a short video\nto unlock this model.",
+                                "Watch", "watchVideoAd", "Close", "closeUnLockPanel");
+  list.resumePanel =
+      &makePanel(canvas, list, "ResumePanel", "Go on where you left off,\nor start this model over?",
+                 "Continue", "yes", "Start over", "no");
+  list.ratingPanel = &makePanel(canvas, list, "RatingPanel", "Enjoying Bloc?\nA rating helps us a lot.",
+                                "Rate", "yesRating", "Later", "noRating");
+
+  // Over everything, and it takes every touch while it shows.
+  Image& loading = image(canvas, "LoadingPanel", fill(), glm::vec4(0.93f, 0.95f, 0.98f, 1.0f));
+  label(loading.object(), "Message", {.size = {800, 160}}, "Loading...", 64, kPanelInk);
+  list.loadingPanel = &loading.object();
+}
+
+void makeToast(SceneObject& canvas) {
+  SceneObject& toast =
+      widget(canvas, "Toast",
+             {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .position = {0, 320}, .size = {860, 150}});
+  toast.addComponent<CanvasGroup>();
+  Image& card = image(toast, "Card", fill(), palette::kShade);
+  card.raycastTarget = false;
+  label(card.object(), "Message", fill(20), "", 48, palette::kWhite);
+  toast.addComponent<Toast>();
+}
+
+}  // namespace
+
+void buildGalleryScene(Engine& engine) {
+  engine.createObject("EventSystem").addComponent<EventSystem>();
+  if (!engine.find("Music")) createMusicObject(engine);
+  // Makes the process's ads object if no scene before did (the play shortcut skips the home
+  // screen's frames); the catalogue's videos and interstitials come from it.
+  createAdsObject(engine);
+
+  // First, so that its start shows the loading panel before the grid's start may hide it.
+  SceneObject& controller = engine.createObject("ListManager");
+  ListManager& list = controller.addComponent<ListManager>();
+  list.privacyPolicyAddress = Settings::text("addresses.privacyPolicy");
+  list.termsOfUseAddress = Settings::text("addresses.termsOfUse");
+  list.adsManager = engine.createObject("AdsManager").addComponent<AdsManager>();
+
+  SceneObject& canvas = engine.createObject("Canvas");
+  canvas.addComponent<Canvas>();
+  Image& background = image(canvas, "Background", fill(), kSkyTint);
+  background.raycastTarget = false;
+  if (std::shared_ptr<Sprite> pattern = art("background")) {
+    pattern->texture->wrap = Texture::Wrap::Repeat;
+    background.sprite = pattern;
+    // Square pattern tiles across the width, as many down as the screen's height takes.
+    background.uvRect = {0.0f, 0.0f, 2.0f, 2.0f * 1920.0f / 1080.0f};
+  }
+  list.renderer = background;
+  makeContent(canvas, list, engine);
+  makePanels(canvas, list);
+  makeToast(canvas);
+}
+
+}  // namespace bloc

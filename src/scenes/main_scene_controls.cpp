@@ -1,0 +1,115 @@
+#include "scenes/main_scene_controls.h"
+
+#include "level/global_values.h"
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/layers.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "play/game_manager.h"
+#include "playui/sharing.h"
+#include "playui/ui_manager.h"
+#include "scenes/widgets.h"
+
+namespace bloc {
+namespace {
+
+constexpr float kSideButton = 130.0f;
+constexpr float kSideStep = 160.0f;
+
+void makeFireworksCamera(GameManager& game, UIManager& ui) {
+  // A child of the main camera, so it looks where the player looks; it only adds the sparks.
+  SceneObject& holder = game.object().createChild("FireworksCamera");
+  Camera& sparks = holder.addComponent<Camera>();
+  sparks.clearFlags = CameraClear::Depth;
+  sparks.cullingMask = layerBit(kFireworksLayer);
+  sparks.depth = 1.0f;
+  if (const Camera* main = game.getComponent<Camera>()) {
+    sparks.fieldOfView = main->fieldOfView;
+    sparks.farClipPlane = main->farClipPlane;
+  }
+  ui.fireCrackersCamera = &holder;
+}
+
+// Home, the paint buckets, share and save, in a column with the play controller's reset.
+void makeSideButtons(SceneObject& column, UIManager& ui, SceneObject& adsPanel, GameManager& game) {
+  SceneObject& controls = ui.object();
+  button(column, "Home", {.position = {0, kSideStep}, .size = glm::vec2(kSideButton)}, palette::kInk, "Home",
+         34)
+      .onClick.addListener(callOn(controls, "home"));
+
+  Button& buckets = button(column, "Buckets", {.position = {0, -kSideStep}, .size = glm::vec2(kSideButton)},
+                           palette::kAccent, "", 30);
+  // The caption makes room for the count under it.
+  if (Text* caption = buckets.object().findChild("Label")->getComponent<Text>()) {
+    caption->text = "Paint";
+    caption->color = palette::kInk;  // white on the accent colour reads too faintly
+    RectTransform::of(caption->object()).set({0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  }
+  ui.numberofHint =
+      label(buckets.object(), "Count", {.anchorMin = {0, 0}, .anchorMax = {1, 0.5f}, .size = {0, 0}}, "", 44,
+            palette::kInk);
+  buckets.onClick.addListener([panel = Ref<SceneObject>(adsPanel), game = Ref<GameManager>(game)] {
+    if (!panel || !game) return;
+    game->click();
+    // The camera takes no touches while the panel covers the model.
+    GlobalValues::isPanelOpen = true;
+    game->openepanel(panel.get());
+  });
+
+  button(column, "Share", {.position = {0, -2 * kSideStep}, .size = glm::vec2(kSideButton)}, palette::kInk,
+         "Share", 32)
+      .onClick.addListener(callOn(controls, "share"));
+  button(column, "Save", {.position = {0, -3 * kSideStep}, .size = glm::vec2(kSideButton)}, palette::kInk,
+         "Save", 34)
+      .onClick.addListener(callOn(controls, "downloadImageToGallery"));
+}
+
+SceneObject& makeAdsPanel(SceneObject& canvas, UIManager& ui) {
+  Image& shade = image(canvas, "AdsPanel", fill(), palette::kShade);
+  Image& card = image(shade.object(), "Card", {.size = {860, 760}}, palette::kWhite);
+  label(card.object(), "Title",
+        {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .position = {0, -110}, .size = {-60, 120}},
+        "Paint buckets", 72, palette::kInk);
+  label(card.object(), "Offer", {.position = {0, 50}, .size = {-60, 200}},
+        "Watch an ad and get\n" + std::to_string(UIManager::kBucketsForAnAd) + " paint buckets.", 48,
+        palette::kInk);
+  SceneObject& controls = ui.object();
+  button(card.object(), "Watch",
+         {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .position = {-190, 120}, .size = {340, 130}},
+         palette::kAccent, "Watch ad", 48)
+      .onClick.addListener(callOn(controls, "getpaintBucket"));
+  button(card.object(), "Close",
+         {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .position = {190, 120}, .size = {340, 130}},
+         palette::kInk, "Close", 48)
+      .onClick.addListener(callOn(controls, "closeAdsPanel"));
+  shade.object().setActive(false);
+  ui.AdsPanel = &shade.object();
+  return shade.object();
+}
+
+}  // namespace
+
+UIManager& makeUiManager(Engine& engine) {
+  engine.createObject("Sharing").addComponent<Sharing>();
+  return engine.createObject("PlayControls").addComponent<UIManager>();
+}
+
+void makePlayControls(SceneObject& canvas, GameManager& game, UIManager& ui) {
+  ui.gameManager = game;
+  makeFireworksCamera(game, ui);
+  SceneObject& adsPanel = makeAdsPanel(canvas, ui);
+  if (game.middleIcons) makeSideButtons(*game.middleIcons, ui, adsPanel, game);
+
+  // Over the panel, so an alert about the offer shows while it is open.
+  Text& alert = label(canvas, "Alert", {.position = {0, 520}, .size = {1000, 120}}, "", 52, palette::kAccent);
+  alert.setEnabled(false);
+  ui.alertMessage = alert;
+
+  if (game.topIcons && game.topIcons->childCount() > 0) ui.backButton = game.topIcons->child(0);
+  ui.bottomIcons = game.bottomIcons;
+}
+
+}  // namespace bloc
