@@ -1,14 +1,17 @@
 // The play scene with big models: building a model from its level against reading the level
 // file, and frames of the scene while playing the first group and with the model finished
-// (draw calls, vertices, CPU time), for the largest shipped model and a model of about 10,000
-// parts imported from a .vox file at start; then the worst shipped model by vertices and the
-// peak memory of the largest one. Figures and targets are printed; nothing fails on timing.
+// (draw calls, vertices, CPU time), for the largest shipped model, a model of about 10,000
+// parts imported from a .vox file at start (../shared/vox/teapot.vox beside the checkout, else
+// a dome made here) and a model whose first group is one layer of 1,681 parts; then the worst
+// shipped model by vertices, the peak memory of the largest models, reading a level against
+// simdjson's bare parse, and the game's time to its first frame. It ends with every figure
+// against its target in one table; nothing fails on timing.
 // A frame's CPU time is the main thread's: update and render, with the software rasteriser's
 // vertex work, which runs in the caller; its pixel work runs in threads and shows in real time.
 //
 //   play_bench [--quick] [benchmark flags]
 //
-// --quick imports a small model, settles the scene for less time and visits a few shipped
+// --quick imports small models, settles the scene for less time and visits a few shipped
 // models only: the CTest smoke run, which checks that the figures can still be taken.
 
 #include <benchmark/benchmark.h>
@@ -18,13 +21,22 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "authoring/editor_commands.h"
+#include "authoring/vox_import.h"
+#include "bench_models.h"
+#include "first_frame_timer.h"
 #include "level/global_values.h"
+#include "level_text_bench.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
@@ -52,9 +64,15 @@ constexpr int kHeight = 960;
 constexpr int32_t kShippedCategory = 0;
 constexpr int32_t kImportedCategory = 1;  // beside the shipped levels, never among them
 constexpr int32_t kMissingCategory = 9;   // no level file: the scene refuses and builds nothing
+constexpr int32_t kPlateCategory = 2;
 constexpr double kBuildOverReadTarget = 5.0;
 constexpr int64_t kVertexTarget = 175000;
 constexpr double kMemoryTargetMb = 150.0;
+constexpr double kFinishedFrameTargetMs = 1000.0 / 60.0;
+constexpr double kReadOverParseTarget = 2.0;
+constexpr double kFirstFrameTargetSeconds = 0.30;
+constexpr double kPlayingFrameCpuTargetMs = 5.0;
+constexpr int kPlateSide = 41;  // a first group of 41 x 41 parts
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true;
 #else
@@ -64,9 +82,12 @@ constexpr bool kSanitized = false;
 struct Settings {
   bool quick = false;
   fs::path vox = fs::path(BLOC_BENCH_VOX_DIR) / "teapot.vox";
+  int domeRadius = 28;  // in place of the .vox file: about 10,000 parts of one voxel
   bloc::VoxImportOptions import;
+  int plateSide = kPlateSide;
   double settleSeconds = 1.0;  // the hint has grown in; the finished model has flown together
   int shippedStride = 1;       // every shipped model, or every n-th and the last
+  int firstFrameRuns = 7;
 };
 
 struct Memory {
@@ -91,6 +112,9 @@ Settings settings;
 std::vector<Level> shipped;
 Level largest;
 Level imported;
+Level plate;
+bloc::first_frame_timer::Timing firstFrame;
+std::string firstFrameProblem;
 std::map<std::string, FrameFigures> frames;
 ShippedFigures shippedFigures;
 
@@ -111,6 +135,33 @@ void ReadLevel(benchmark::State& state, const Level* level) {
     benchmark::DoNotOptimize(read);
   }
   state.counters["parts"] = static_cast<double>(level->parts);
+}
+
+// The reader's figure on its own level of 3,000 parts, against simdjson merely walking it.
+void ReadLevelText(benchmark::State& state) {
+  const std::string& text = bloc::level_text_bench::levelText();
+  const bloc::LevelCheck check = bloc::level_text_bench::meshCheck();
+  for (auto _ : state) {
+    bloc::Result<bloc::Model> level = bloc::parseLevel(text, "bench.json", check);
+    if (!level) {
+      state.SkipWithError(level.error().c_str());
+      break;
+    }
+    benchmark::DoNotOptimize(level);
+  }
+}
+
+void BareParseText(benchmark::State& state) {
+  const std::string& text = bloc::level_text_bench::levelText();
+  simdjson::dom::parser parser;
+  for (auto _ : state) {
+    simdjson::dom::element root;
+    if (parser.parse(text.data(), text.size()).get(root)) {
+      state.SkipWithError("simdjson refused the level");
+      break;
+    }
+    benchmark::DoNotOptimize(bloc::level_text_bench::walk(root));
+  }
 }
 
 // Times modelCreationFromJSON alone, file reading included, from the state a scene start
@@ -226,18 +277,19 @@ void ShippedFinished(benchmark::State& state) {
   state.counters["worstVertices"] = static_cast<double>(figures.worst.vertices);
 }
 
-// In a child forked before anything heavy: an empty context, then the largest shipped model
-// built and drawn, so the high-water mark is this scene's, not an earlier benchmark's.
-Memory measureMemory(bool finished) {
+// In a forked child: an empty context, then the level's model built and drawn. The high-water
+// mark is reset once the context is open, so it is this scene's, not the parent's.
+Memory measureMemory(const Level& level, bool finished) {
   Memory memory;
   auto headless = bloc::HeadlessRenderer::open(kWidth, kHeight);
   if (!headless) return memory;
+  std::ofstream("/proc/self/clear_refs") << "5";
   const long emptyRss = processStatusKb("VmRSS:");
   Engine engine;
   setUpEngine(engine);
   (*headless)->attach(engine);
-  setProgress(largest, finished);
-  bloc::GameManager* game = openPlayScene(engine, largest.category, largest.model);
+  setProgress(level, finished);
+  bloc::GameManager* game = openPlayScene(engine, level.category, level.model);
   if (!game || !game->isPlayable()) return memory;
   engine.advance(settings.settleSeconds);
   memory.measured = true;
@@ -246,7 +298,7 @@ Memory measureMemory(bool finished) {
   return memory;
 }
 
-Memory memoryInChild(bool finished) {
+Memory memoryInChild(const Level& level, bool finished) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return {};
   std::fflush(stdout);
@@ -254,7 +306,7 @@ Memory memoryInChild(bool finished) {
   const pid_t child = fork();
   if (child == 0) {
     close(pipeEnds[0]);
-    const Memory memory = measureMemory(finished);
+    const Memory memory = measureMemory(level, finished);
     const bool written = write(pipeEnds[1], &memory, sizeof memory) == static_cast<ssize_t>(sizeof memory);
     _exit(written ? 0 : 1);
   }
@@ -270,11 +322,15 @@ Memory memoryInChild(bool finished) {
 
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
+// Memory figures: the largest shipped model playing and finished, the imported one finished.
+enum MemoryCase { kLargestPlaying, kLargestFinished, kImportedFinished, kMemoryCases };
+using MemoryFigures = std::array<Memory, kMemoryCases>;
+
 // Prints as usual, keeps the times, and ends with the figures against their targets.
 class PlayReporter : public benchmark::ConsoleReporter {
  public:
   // Colours only on a terminal, so logs of the smoke run stay plain text.
-  explicit PlayReporter(const std::array<Memory, 2>& memory)
+  explicit PlayReporter(const MemoryFigures& memory)
       : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular), memory_(memory) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -282,9 +338,10 @@ class PlayReporter : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.error_occurred) {
         failed_ = true;
-      } else {
-        real_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        cpu_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+      } else if (run.run_type == Run::RT_Iteration) {
+        real_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        cpu_[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        repeats_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
       }
     }
   }
@@ -298,21 +355,40 @@ class PlayReporter : public benchmark::ConsoleReporter {
     for (const Level* level : {&largest, &imported}) {
       for (const bool finished : {false, true}) printFrame(*level, finished);
     }
+    printFrame(plate, false);
     if (shippedFigures.visited > 0) printShipped();
-    for (const bool finished : {false, true}) printMemory(finished);
+    printMemory(largest, false, memory_[kLargestPlaying]);
+    printMemory(largest, true, memory_[kLargestFinished]);
+    printMemory(imported, true, memory_[kImportedFinished]);
+    printTable();
   }
 
   bool failed() const { return failed_; }
 
  private:
+  std::optional<double> real(const std::string& name) const {
+    const auto found = real_.find(name);
+    return found == real_.end() ? std::nullopt : std::optional(found->second);
+  }
+  std::optional<double> cpu(const std::string& name) const {
+    const auto found = cpu_.find(name);
+    return found == cpu_.end() ? std::nullopt : std::optional(found->second);
+  }
+  std::optional<double> median(const std::string& name) const {
+    const auto found = repeats_.find(name);
+    if (found == repeats_.end() || found->second.empty()) return std::nullopt;
+    std::vector<double> times = found->second;
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+  }
+
   void printBuild(const Level& level, bool finished) {
-    const auto read = real_.find("ReadLevel/" + level.label);
-    const auto build = real_.find(benchmarkName("BuildModel", level, finished));
-    if (read == real_.end() || build == real_.end() || read->second <= 0) return;
-    const double ratio = build->second / read->second;
+    const auto read = real("ReadLevel/" + level.label);
+    const auto build = real(benchmarkName("BuildModel", level, finished));
+    if (!read || !build || *read <= 0) return;
+    const double ratio = *build / *read;
     std::printf("%s %s (%zu parts, %zu groups): read %.3f ms, build %.3f ms, build / read %.2f",
-                level.label.c_str(), stateName(finished), level.parts, level.groups, read->second,
-                build->second, ratio);
+                level.label.c_str(), stateName(finished), level.parts, level.groups, *read, *build, ratio);
     if (&level == &imported) {
       std::printf(" (target: at most %.0f, %s)", kBuildOverReadTarget,
                   verdict(ratio <= kBuildOverReadTarget));
@@ -323,11 +399,12 @@ class PlayReporter : public benchmark::ConsoleReporter {
   void printFrame(const Level& level, bool finished) {
     const std::string name = benchmarkName("Frame", level, finished);
     const auto figures = frames.find(name);
-    const auto cpu = cpu_.find(name);
-    const auto real = real_.find(name);
-    if (figures == frames.end() || cpu == cpu_.end() || real == real_.end()) return;
+    const auto cpuTime = cpu(name);
+    const auto realTime = real(name);
+    if (figures == frames.end() || !cpuTime || !realTime) return;
     const FrameFigures& f = figures->second;
     const int needed = f.counts.pairs + f.counts.uiBatches;
+    drawCallsMet_ = drawCallsMet_ && f.stats.drawCalls <= needed;
     std::printf(
         "%s %s: %d draw calls for %d (mesh, material) pairs + %d UI batches (target: at most %d, %s); "
         "%lld vertices, %lld indices",
@@ -338,7 +415,7 @@ class PlayReporter : public benchmark::ConsoleReporter {
       std::printf(" (target: at most %lld, %s)", static_cast<long long>(kVertexTarget),
                   verdict(f.stats.vertices <= kVertexTarget));
     }
-    std::printf("; CPU %.2f ms, real %.2f ms a frame\n", cpu->second, real->second);
+    std::printf("; CPU %.2f ms, real %.2f ms a frame\n", *cpuTime, *realTime);
   }
 
   static void printShipped() {
@@ -354,23 +431,85 @@ class PlayReporter : public benchmark::ConsoleReporter {
         verdict(s.overTarget.empty()));
   }
 
-  void printMemory(bool finished) const {
-    const Memory& m = memory_[finished ? 1 : 0];
+  static void printMemory(const Level& level, bool finished, const Memory& m) {
     if (!m.measured) {
-      std::printf("memory, %s %s: not measured\n", largest.label.c_str(), stateName(finished));
+      std::printf("memory, %s %s: not measured\n", level.label.c_str(), stateName(finished));
       return;
     }
     std::printf(
         "memory, %s %s, above the empty GL context: peak %.1f MB, resident %.1f MB "
         "(target: peak at most %.0f MB, %s)%s\n",
-        largest.label.c_str(), stateName(finished), m.peakAboveContextMb, m.rssAboveContextMb,
-        kMemoryTargetMb, verdict(m.peakAboveContextMb <= kMemoryTargetMb),
+        level.label.c_str(), stateName(finished), m.peakAboveContextMb, m.rssAboveContextMb, kMemoryTargetMb,
+        verdict(m.peakAboveContextMb <= kMemoryTargetMb),
         kSanitized ? "; a sanitizer build, so much more than the game's" : "");
   }
 
-  std::array<Memory, 2> memory_;  // playing, finished
+  // One line per figure of the performance targets.
+  void printTable() const {
+    double load[3] = {0, 0, 0};
+    const bool loadKnown = getloadavg(load, 3) == 3;
+    std::printf("\nTargets (real times depend on the machine's load");
+    if (loadKnown)
+      std::printf("; load average now %.1f on %u cores", load[0], std::thread::hardware_concurrency());
+    std::printf("):\n");
+    const auto row = [](const std::string& figure, const std::string& target, const std::string& now,
+                        std::optional<bool> met) {
+      std::printf("  %-62s %-12s %-34s %s\n", figure.c_str(), target.c_str(), now.c_str(),
+                  met ? verdict(*met) : "not measured");
+    };
+    const auto number = [](const char* format, double value) {
+      char text[64];
+      std::snprintf(text, sizeof text, format, value);
+      return std::string(text);
+    };
+
+    const std::string finishedName = benchmarkName("Frame", largest, true);
+    const auto finishedReal = real(finishedName);
+    row("finished view, " + largest.label + " (real time a frame)",
+        number("<= %.1f ms", kFinishedFrameTargetMs), finishedReal ? number("%.2f ms", *finishedReal) : "-",
+        finishedReal ? std::optional(*finishedReal <= kFinishedFrameTargetMs) : std::nullopt);
+
+    const auto read = median("ReadLevelText");
+    const auto bare = median("BareParseText");
+    const bool readKnown = read && bare && *bare > 0;
+    row("level read / bare simdjson parse, 3,000 parts (medians)", number("<= %.0fx", kReadOverParseTarget),
+        readKnown ? number("%.2fx", *read / *bare) : "-",
+        readKnown ? std::optional(*read / *bare <= kReadOverParseTarget) : std::nullopt);
+
+    const bool started = firstFrame.runs > 0;
+    row("time to first frame, fresh data folder, headless (fastest)",
+        number("<= %.2f s", kFirstFrameTargetSeconds),
+        started ? number("%.3f s", firstFrame.fastest) + number(" (median %.3f s)", firstFrame.median)
+                : firstFrameProblem,
+        started ? std::optional(firstFrame.fastest <= kFirstFrameTargetSeconds) : std::nullopt);
+
+    const auto playing = cpu(benchmarkName("Frame", plate, false));
+    row("playing frame CPU, one group of " + std::to_string(plate.firstGroupParts) + " parts",
+        number("<= %.0f ms", kPlayingFrameCpuTargetMs), playing ? number("%.2f ms", *playing) : "-",
+        playing ? std::optional(*playing <= kPlayingFrameCpuTargetMs) : std::nullopt);
+
+    const Memory& m = memory_[kImportedFinished];
+    row("peak memory above an empty GL context, " + std::to_string(imported.parts) + "-part import finished",
+        number("<= %.0f MB", kMemoryTargetMb), m.measured ? number("%.1f MB", m.peakAboveContextMb) : "-",
+        m.measured ? std::optional(m.peakAboveContextMb <= kMemoryTargetMb) : std::nullopt);
+
+    row("draw calls = (mesh, material) pairs + UI batches, every frame", "keep", drawCallsMet_ ? "yes" : "no",
+        frames.empty() ? std::nullopt : std::optional(drawCallsMet_));
+
+    const auto readImported = real("ReadLevel/" + imported.label);
+    const auto buildImported = real(benchmarkName("BuildModel", imported, true));
+    const bool buildKnown = readImported && buildImported && *readImported > 0;
+    row("build / read, " + std::to_string(imported.parts) + " parts, finished",
+        number("<= %.0fx", kBuildOverReadTarget),
+        buildKnown ? number("%.2fx", *buildImported / *readImported) : "-",
+        buildKnown ? std::optional(*buildImported / *readImported <= kBuildOverReadTarget) : std::nullopt);
+  }
+
+  MemoryFigures memory_;
   std::map<std::string, double> real_;
   std::map<std::string, double> cpu_;
+  std::map<std::string, std::vector<double>> repeats_;
+  bool drawCallsMet_ = true;
   bool failed_ = false;
 };
 
@@ -387,8 +526,11 @@ void readOwnFlags(int& argc, char** argv) {
   argc = kept;
   if (settings.quick) {
     settings.vox = fs::path(BLOC_BENCH_VOX_DIR) / "obj_house6.vox";
+    settings.domeRadius = 8;
+    settings.plateSide = 9;
     settings.settleSeconds = 0.1;
     settings.shippedStride = 10;
+    settings.firstFrameRuns = 1;
     return;
   }
   // Boxes of at most two voxels turn the teapot into about 10,000 parts.
@@ -397,7 +539,7 @@ void readOwnFlags(int& argc, char** argv) {
   settings.import.maxParts = 20000;
 }
 
-// Finds the largest shipped model and imports the .vox one, into `shipped`, `largest`, `imported`.
+// Finds the largest shipped model, into `shipped` and `largest`.
 bloc::Status installLevels() {
   bloc::Result<std::vector<Level>> levels =
       bloc::play_bench::installShippedLevels(BLOC_BENCH_SHIPPED, kShippedCategory);
@@ -408,11 +550,31 @@ bloc::Status installLevels() {
   return bloc::success();
 }
 
-bloc::Status importLevel() {
-  bloc::Result<Level> level =
-      bloc::play_bench::importVoxLevel(settings.vox, settings.import, kImportedCategory);
-  if (!level) return bloc::failure(settings.vox.string() + ": " + level.error());
+// The .vox model if it is there, else the dome, into `imported`; the plate into `plate`.
+bloc::Status importLevels() {
+  std::error_code missing;
+  bloc::Result<Level> level = [&]() -> bloc::Result<Level> {
+    if (fs::exists(settings.vox, missing)) {
+      bloc::Result<Level> read =
+          bloc::play_bench::importVoxLevel(settings.vox, settings.import, kImportedCategory);
+      if (!read) return bloc::failure(settings.vox.string() + ": " + read.error());
+      return read;
+    }
+    bloc::VoxImportOptions options = settings.import;
+    options.maxBoxSize = 1;
+    return bloc::play_bench::importGeneratedLevel(bloc::bench_models::dome(settings.domeRadius), "dome",
+                                                  options, kImportedCategory);
+  }();
+  if (!level) return bloc::failure(level.error());
   imported = std::move(*level);
+
+  bloc::VoxImportOptions options;
+  options.maxBoxSize = 1;  // one part a voxel: the first group is the whole bottom layer
+  options.maxParts = 20000;
+  bloc::Result<Level> plateLevel = bloc::play_bench::importGeneratedLevel(
+      bloc::bench_models::plate(settings.plateSide), "plate", options, kPlateCategory);
+  if (!plateLevel) return bloc::failure(plateLevel.error());
+  plate = std::move(*plateLevel);
   return bloc::success();
 }
 
@@ -426,12 +588,20 @@ void registerBenchmarks() {
           ->Unit(benchmark::kMillisecond);
     }
   }
+  // Taken in turns, so that a change in the machine's load touches both alike.
+  const int repetitions = settings.quick ? 1 : 5;
+  for (int i = 0; i < repetitions; ++i) {
+    benchmark::RegisterBenchmark("ReadLevelText", ReadLevelText)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BareParseText", BareParseText)->Unit(benchmark::kMicrosecond);
+  }
   for (const Level* level : {&largest, &imported}) {
     for (const bool finished : {false, true}) {
       benchmark::RegisterBenchmark(benchmarkName("Frame", *level, finished).c_str(), Frame, level, finished)
           ->Unit(benchmark::kMillisecond);
     }
   }
+  benchmark::RegisterBenchmark(benchmarkName("Frame", plate, false).c_str(), Frame, &plate, false)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("ShippedFinished", ShippedFinished)
       ->Iterations(1)
       ->Unit(benchmark::kMillisecond);
@@ -454,12 +624,21 @@ int main(int argc, char** argv) {
   bloc::Resources::setRoot(BLOC_BENCH_RESOURCES);
   bloc::registerShapeResources();
 
+  // Before anything else runs here, so that the game has the machine to itself.
+  if (auto timing = bloc::first_frame_timer::timeFirstFrame(BLOC_BENCH_GAME, settings.firstFrameRuns)) {
+    firstFrame = *timing;
+  } else {
+    firstFrameProblem = timing.error();
+  }
+
   bloc::Status ready = installLevels();
-  std::array<Memory, 2> memory;
-  // Before the import and any GL context here, so the high-water marks are the scene's own.
+  if (ready) ready = importLevels();
+  MemoryFigures memory;
+  // Before any GL context here; each child resets its high-water mark.
   if (ready) {
-    for (const bool finished : {false, true}) memory[finished ? 1 : 0] = memoryInChild(finished);
-    ready = importLevel();
+    memory[kLargestPlaying] = memoryInChild(largest, false);
+    memory[kLargestFinished] = memoryInChild(largest, true);
+    memory[kImportedFinished] = memoryInChild(imported, true);
   }
   int status = 0;
   if (!ready) {
@@ -468,8 +647,10 @@ int main(int argc, char** argv) {
   } else {
     std::printf("%s: the largest shipped model, %zu parts in %zu groups\n", largest.label.c_str(),
                 largest.parts, largest.groups);
-    std::printf("%s: imported from %s, %zu parts in %zu groups\n", imported.label.c_str(),
-                settings.vox.filename().c_str(), imported.parts, imported.groups);
+    std::printf("%s: %zu parts in %zu groups, %s\n", imported.label.c_str(), imported.parts, imported.groups,
+                imported.label == "dome" ? "made here (no .vox file beside the checkout)" : "imported");
+    std::printf("%s: %zu parts in %zu groups, %zu in the first\n", plate.label.c_str(), plate.parts,
+                plate.groups, plate.firstGroupParts);
     registerBenchmarks();
     PlayReporter reporter(memory);
     benchmark::RunSpecifiedBenchmarks(&reporter);

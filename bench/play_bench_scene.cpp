@@ -53,11 +53,12 @@ LevelCheck shapeCheck() {
 
 Result<Level> describeLevel(std::string label, int32_t category, int32_t model) {
   Level level{
-      std::move(label), category, model, 0, 0, 0, DataFolders::persistent() / levelPath(category, model)};
+      std::move(label), category, model, 0, 0, 0, 0, DataFolders::persistent() / levelPath(category, model)};
   Result<Model> read = readLevelFile(level.file, shapeCheck());
   if (!read) return failure(read.error());
   for (const Parent& group : read->parent) level.parts += group.child.size();
   level.groups = read->parent.size();
+  level.firstGroupParts = read->parent.empty() ? 0 : read->parent.front().child.size();
   level.lastGroupParts = read->parent.empty() ? 0 : read->parent.back().child.size();
   return level;
 }
@@ -80,21 +81,40 @@ Result<std::vector<Level>> installShippedLevels(const fs::path& shippedFolder, i
   return levels;
 }
 
-Result<Level> importVoxLevel(const fs::path& vox, const VoxImportOptions& options, int32_t category) {
-  ExportOptions exporting;
-  exporting.outputFolder = DataFolders::persistent() / "author";
-  exporting.vox = options;
-  Result<ExportReport> report = [&] {
-    Engine engine;
-    return exportAuthoringFile(engine, vox, exporting);
-  }();
+namespace {
+
+// The export moved into the data folder as model 0 of `category`.
+Result<Level> installExport(const Result<ExportReport>& report, std::string label, int32_t category) {
   if (!report) return failure(report.error());
   const fs::path to = DataFolders::persistent() / levelPath(category, 0);
   std::error_code error;
   fs::create_directories(to.parent_path(), error);
   fs::rename(report->levelFile, to, error);
   if (error) return failure("cannot move " + report->levelFile.string() + ": " + error.message());
-  return describeLevel(vox.stem().string(), category, 0);
+  return describeLevel(std::move(label), category, 0);
+}
+
+ExportOptions exportOptions(const VoxImportOptions& options) {
+  ExportOptions exporting;
+  exporting.outputFolder = DataFolders::persistent() / "author";
+  exporting.vox = options;
+  return exporting;
+}
+
+}  // namespace
+
+Result<Level> importVoxLevel(const fs::path& vox, const VoxImportOptions& options, int32_t category) {
+  Engine engine;
+  return installExport(exportAuthoringFile(engine, vox, exportOptions(options)), vox.stem().string(),
+                       category);
+}
+
+Result<Level> importGeneratedLevel(const VoxFile& vox, std::string label, const VoxImportOptions& options,
+                                   int32_t category) {
+  Result<AuthoringModel> model = importVox(vox, label, options);
+  if (!model) return failure(model.error());
+  Engine engine;
+  return installExport(exportAuthoring(engine, *model, exportOptions(options)), std::move(label), category);
 }
 
 void setProgress(const Level& level, bool finished) {

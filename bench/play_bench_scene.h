@@ -25,6 +25,7 @@ struct Level {
   int32_t model = 0;
   std::size_t parts = 0;
   std::size_t groups = 0;
+  std::size_t firstGroupParts = 0;
   std::size_t lastGroupParts = 0;
   std::filesystem::path file;
 };
@@ -39,6 +40,10 @@ Result<std::vector<Level>> installShippedLevels(const std::filesystem::path& shi
 // The authoring tool's export of a .vox model, moved into the data folder as model 0 of `category`.
 Result<Level> importVoxLevel(const std::filesystem::path& vox, const VoxImportOptions& options,
                              int32_t category);
+
+// The same for a voxel model made in memory, named `label`.
+Result<Level> importGeneratedLevel(const VoxFile& vox, std::string label, const VoxImportOptions& options,
+                                   int32_t category);
 
 // Playing the first group, or finished as the game saves a finished model: the last group with
 // all its parts and 100 percent (a group count past the last group is refused).

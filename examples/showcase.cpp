@@ -71,7 +71,7 @@ class TurnDisplay : public bloc::Component {
   }
 };
 
-glm::vec3 triple(const std::string& text) { return bloc::parseTriple(text).value_or(glm::vec3(0)); }
+glm::vec3 triple(std::string_view text) { return bloc::parseTriple(text).value_or(glm::vec3(0)); }
 
 struct BuiltModel {
   Turntable& turntable;
@@ -81,7 +81,7 @@ struct BuiltModel {
 // Every shape is drawn as a block here: the showcase is about the renderer, not the shapes.
 BuiltModel buildModel(bloc::Engine& engine, const bloc::Model& level) {
   std::vector<std::shared_ptr<bloc::Material>> palette;
-  for (const std::string& colour : level.col) {
+  for (const bloc::LevelText& colour : level.col) {
     palette.push_back(std::make_shared<bloc::Material>(bloc::parseColour(colour).value_or(glm::vec4(1))));
   }
   auto block = bloc::Mesh::cube();

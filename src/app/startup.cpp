@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "level/global_values.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/core/log.h"
 #include "platform/io/atomic_file.h"
 #include "platform/io/data_folders.h"
@@ -13,9 +14,11 @@
 
 namespace bloc {
 
+std::filesystem::path assetsFolder() { return std::filesystem::path(DataFolders::shipped()).parent_path(); }
+
 void startPlatformServices(const StartupOptions& options) {
   DataFolders::configure(DataFolders::choosePersistent(options.dataDir), DataFolders::chooseShipped());
-  const std::filesystem::path assets = std::filesystem::path(DataFolders::shipped()).parent_path();
+  const std::filesystem::path assets = assetsFolder();
   Log::info("Persistent data: " + DataFolders::persistent().string());
 
   // Interrupted writes of earlier runs leave temporaries beside the files they were to replace.
@@ -24,6 +27,8 @@ void startPlatformServices(const StartupOptions& options) {
   Resources::setRoot(assets / "resources");
   registerShapeResources();
   registerSpriteResources();
+  // Sounds load before the audio device opens and are decoded once it has.
+  AudioClip::registerLoader();
 
   if (Status loaded = Settings::load(assets / "settings.json", DataFolders::persistent() / "settings.json");
       !loaded) {

@@ -19,15 +19,15 @@ std::string excerpt(std::string_view text) {
 
 std::string missing(std::string_view key) { return quotedKey(key) + " is missing or empty"; }
 
-using NamedTriple = std::pair<const std::string*, std::string_view>;
+using NamedTriple = std::pair<const LevelText*, std::string_view>;
 
-Status checkTriple(const std::string& text, std::string_view key) {
+Status checkTriple(std::string_view text, std::string_view key) {
   if (text.empty()) return failure(missing(key));
   if (!isTriple(text)) return failure(quotedKey(key) + " does not hold three numbers" + excerpt(text));
   return success();
 }
 
-Status checkBoundaries(const std::string& text) {
+Status checkBoundaries(std::string_view text) {
   if (text.empty()) return failure(missing("boundaries"));
   if (parseBoundaries(text)) return success();
   std::size_t points = 1 + std::count(text.begin(), text.end(), '|');
@@ -38,7 +38,7 @@ Status checkBoundaries(const std::string& text) {
   return failure(quotedKey("boundaries") + " has a point that is not three numbers" + excerpt(text));
 }
 
-Status checkPalette(const std::vector<std::string>& palette) {
+Status checkPalette(const std::vector<LevelText>& palette) {
   if (palette.empty()) return failure(quotedKey("col") + " holds no palette colours");
   for (std::size_t i = 0; i < palette.size(); ++i) {
     if (!parseColour(palette[i])) {

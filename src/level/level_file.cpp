@@ -2,7 +2,9 @@
 
 #include <simdjson.h>
 
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -15,6 +17,13 @@ namespace {
 
 namespace dom = simdjson::dom;
 
+// A key against a name known at compile time, compared inline: a level has tens of thousands
+// of keys.
+template <std::size_t N>
+bool keyIs(std::string_view key, const char (&name)[N]) {
+  return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
+}
+
 // A level is read at every play-scene start; keeping one parser per thread keeps its buffers.
 dom::parser& sharedParser() {
   thread_local dom::parser parser;
@@ -22,25 +31,29 @@ dom::parser& sharedParser() {
 }
 
 // Fills a Model from the parsed document, refusing values of the wrong type. Counts are left
-// to checkLevel, which sees the whole model.
+// to checkLevel, which sees the whole model. Every text goes into one buffer as large as the
+// document, which always has room for all its texts.
 class LevelReader {
  public:
+  explicit LevelReader(std::size_t documentSize)
+      : texts_(std::make_shared<std::string>(documentSize, '\0')), keeper_(texts_) {}
+
   bool readModel(dom::element root, Model& model) {
     dom::object fields;
     if (root.get_object().get(fields)) return fail("the level is not a JSON object");
     for (auto [key, value] : fields) {
       bool ok = true;
-      if (key == "boundaries")
+      if (keyIs(key, "boundaries"))
         ok = readText(value, key, model.boundaries);
-      else if (key == "pos")
+      else if (keyIs(key, "pos"))
         ok = readText(value, key, model.pos);
-      else if (key == "rot")
+      else if (keyIs(key, "rot"))
         ok = readText(value, key, model.rot);
-      else if (key == "sca")
+      else if (keyIs(key, "sca"))
         ok = readText(value, key, model.sca);
-      else if (key == "col")
+      else if (keyIs(key, "col"))
         ok = readPalette(value, model.col);
-      else if (key == "parent")
+      else if (keyIs(key, "parent"))
         ok = readGroups(value, model.parent);
       if (!ok) return false;
     }
@@ -62,11 +75,23 @@ class LevelReader {
     if (std::size_t n = array.size(); n < kSaturated) list.reserve(n);
   }
 
-  bool readText(dom::element value, std::string_view key, std::string& out) {
+  bool readText(dom::element value, std::string_view key, LevelText& out) {
     std::string_view text;
     if (value.get_string().get(text)) return fail(quotedKey(key) + " is not text");
-    out = std::string(text);
+    keep(text, out);
     return true;
+  }
+
+  // simdjson's own copy of a text lasts only until the next parse.
+  void keep(std::string_view text, LevelText& out) {
+    if (texts_->size() - used_ < text.size()) {
+      out = LevelText(text);
+      return;
+    }
+    char* at = texts_->data() + used_;
+    std::memcpy(at, text.data(), text.size());
+    used_ += text.size();
+    out = LevelText(std::string_view(at, text.size()), keeper_);
   }
 
   bool readInt32(dom::element value, std::string_view key, int32_t& out) {
@@ -82,7 +107,7 @@ class LevelReader {
     return true;
   }
 
-  bool readPalette(dom::element value, std::vector<std::string>& palette) {
+  bool readPalette(dom::element value, std::vector<LevelText>& palette) {
     dom::array entries;
     if (value.get_array().get(entries)) return fail(quotedKey("col") + " is not a list of palette colours");
     palette.clear();
@@ -92,7 +117,7 @@ class LevelReader {
       if (entry.get_string().get(text)) {
         return fail("palette colour " + std::to_string(palette.size()) + " is not text");
       }
-      palette.emplace_back(text);
+      keep(text, palette.emplace_back());
     }
     return true;
   }
@@ -108,9 +133,9 @@ class LevelReader {
       Parent& group = groups.emplace_back();
       for (auto [key, field] : fields) {
         bool ok = true;
-        if (key == "pos")
+        if (keyIs(key, "pos"))
           ok = readText(field, key, group.pos);
-        else if (key == "child")
+        else if (keyIs(key, "child"))
           ok = readParts(field, group.child);
         if (!ok) return false;
       }
@@ -131,15 +156,15 @@ class LevelReader {
       Child& part = parts.emplace_back();
       for (auto [key, field] : fields) {
         bool ok = true;
-        if (key == "pos")
+        if (keyIs(key, "pos"))
           ok = readText(field, key, part.pos);
-        else if (key == "rot")
+        else if (keyIs(key, "rot"))
           ok = readText(field, key, part.rot);
-        else if (key == "sca")
+        else if (keyIs(key, "sca"))
           ok = readText(field, key, part.sca);
-        else if (key == "col")
+        else if (keyIs(key, "col"))
           ok = readInt32(field, key, part.col);
-        else if (key == "mesh")
+        else if (keyIs(key, "mesh"))
           ok = readInt32(field, key, part.mesh);
         if (!ok) return false;
       }
@@ -149,20 +174,23 @@ class LevelReader {
     return true;
   }
 
+  std::shared_ptr<std::string> texts_;
+  std::shared_ptr<const void> keeper_;  // the same buffer, as the views hold it
+  std::size_t used_ = 0;
   std::size_t group_ = kNoIndex;
   std::size_t part_ = kNoIndex;
   std::string problem_;
 };
 
-Result<Model> readParsed(simdjson::simdjson_result<dom::element> parsed, std::string_view fileName,
-                         const LevelCheck& check) {
+Result<Model> readParsed(simdjson::simdjson_result<dom::element> parsed, std::size_t documentSize,
+                         std::string_view fileName, const LevelCheck& check) {
   std::string name(fileName);
   dom::element root;
   if (simdjson::error_code e = parsed.get(root)) {
     return failure(name + ": not valid JSON: " + simdjson::error_message(e));
   }
   Model model;
-  LevelReader reader;
+  LevelReader reader(documentSize);
   if (!reader.readModel(root, model)) return failure(name + ": " + reader.problem());
   if (Status s = checkLevel(model, check); !s) return failure(name + ": " + s.error());
   return model;
@@ -171,7 +199,7 @@ Result<Model> readParsed(simdjson::simdjson_result<dom::element> parsed, std::st
 }  // namespace
 
 Result<Model> parseLevel(std::string_view json, std::string_view fileName, const LevelCheck& check) {
-  return readParsed(sharedParser().parse(json.data(), json.size()), fileName, check);
+  return readParsed(sharedParser().parse(json.data(), json.size()), json.size(), fileName, check);
 }
 
 Result<Model> readLevelFile(const std::filesystem::path& file, const LevelCheck& check) {
@@ -186,7 +214,7 @@ Result<Model> readLevelFile(const std::filesystem::path& file, const LevelCheck&
   const std::string name = file.generic_string();
   if (text.data() == nullptr) return failure(name + ": the file is too large to read");
   if (Status read = readWholeFile(file, text.data(), *size); !read) return failure(read.error());
-  return readParsed(sharedParser().parse(text), name, check);
+  return readParsed(sharedParser().parse(text), text.size(), name, check);
 }
 
 std::string writeLevel(const Model& model) {
@@ -196,24 +224,26 @@ std::string writeLevel(const Model& model) {
     ordered_json parts = ordered_json::array();
     for (const Child& part : group.child) {
       ordered_json p;
-      p["pos"] = part.pos;
-      p["rot"] = part.rot;
-      p["sca"] = part.sca;
+      p["pos"] = part.pos.view();
+      p["rot"] = part.rot.view();
+      p["sca"] = part.sca.view();
       p["col"] = part.col;
       p["mesh"] = part.mesh;
       parts.push_back(std::move(p));
     }
     ordered_json g;
-    g["pos"] = group.pos;
+    g["pos"] = group.pos.view();
     g["child"] = std::move(parts);
     groups.push_back(std::move(g));
   }
   ordered_json level;
-  level["boundaries"] = model.boundaries;
-  level["pos"] = model.pos;
-  level["rot"] = model.rot;
-  level["sca"] = model.sca;
-  level["col"] = ordered_json(model.col);
+  level["boundaries"] = model.boundaries.view();
+  level["pos"] = model.pos.view();
+  level["rot"] = model.rot.view();
+  level["sca"] = model.sca.view();
+  ordered_json palette = ordered_json::array();
+  for (const LevelText& colour : model.col) palette.push_back(colour.view());
+  level["col"] = std::move(palette);
   level["parent"] = std::move(groups);
   // Replacing bad UTF-8 instead of throwing: a text field set by hand may hold any bytes.
   return level.dump(-1, ' ', false, ordered_json::error_handler_t::replace);

@@ -1,9 +1,9 @@
 #pragma once
 // A level file: one puzzle model as a compact one-line JSON object.
 //
-// The records keep the file's text as it was read; the numbers inside are read with
-// parseTriple / parseBoundaries / parseColour (level/triple.h) when they are needed. Field
-// names are the file's keys and their order is the order of a written file.
+// The records keep the file's text as it was read (level/level_text.h); the numbers inside are
+// read with parseTriple / parseBoundaries / parseColour (level/triple.h) when they are needed.
+// Field names are the file's keys and their order is the order of a written file.
 
 #include <cstdint>
 #include <filesystem>
@@ -12,32 +12,33 @@
 #include <string_view>
 #include <vector>
 
+#include "level/level_text.h"
 #include "platform/core/result.h"
 
 namespace bloc {
 
 // One part of a group, placed relative to it.
 struct Child {
-  std::string pos, rot, sca;  // triples: position, Euler rotation in degrees, local scale
-  int32_t col = 0;            // palette index from 0
-  int32_t mesh = 0;           // mesh number of the part's shape
+  LevelText pos, rot, sca;  // triples: position, Euler rotation in degrees, local scale
+  int32_t col = 0;          // palette index from 0
+  int32_t mesh = 0;         // mesh number of the part's shape
 
   bool operator==(const Child&) const = default;
 };
 
 // A group of parts, in placement order.
 struct Parent {
-  std::string pos;  // triple, relative to the model root
+  LevelText pos;  // triple, relative to the model root
   std::vector<Child> child;
 
   bool operator==(const Parent&) const = default;
 };
 
 struct Model {
-  std::string boundaries;        // four screen-space extremes: right, left, top, bottom
-  std::string pos, rot, sca;     // triples for the model root
-  std::vector<std::string> col;  // palette, entry i = colour i as "r,g,b"
-  std::vector<Parent> parent;    // groups in play order
+  LevelText boundaries;        // four screen-space extremes: right, left, top, bottom
+  LevelText pos, rot, sca;     // triples for the model root
+  std::vector<LevelText> col;  // palette, entry i = colour i as "r,g,b"
+  std::vector<Parent> parent;  // groups in play order
 
   bool operator==(const Model&) const = default;
 };

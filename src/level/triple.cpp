@@ -37,6 +37,12 @@ void appendNumber(std::string& out, float value) {
   out += text;
 }
 
+// Past the decimal digits from `p`.
+const char* skipDigits(const char* p, const char* end) {
+  while (p != end && static_cast<unsigned char>(*p - '0') < 10) ++p;
+  return p;
+}
+
 }  // namespace
 
 std::optional<glm::vec3> parseTriple(std::string_view text) {
@@ -56,26 +62,27 @@ std::optional<glm::vec3> parseTriple(std::string_view text) {
 }
 
 bool isTriple(std::string_view text) {
-  std::size_t start = 0;
+  const char* p = text.data();
+  const char* const end = p + text.size();
   for (int i = 0; i < 3; ++i) {
     // One sweep per item. A plain decimal of at most 20 digits is always a finite float that
     // does not round to zero, so from_chars would take it; anything else is left to it.
-    std::size_t end = start;
-    int digits = 0;
-    bool point = false, plain = true;
-    for (; end < text.size() && text[end] != ','; ++end) {
-      char c = text[end];
-      if (c >= '0' && c <= '9')
-        ++digits;
-      else if (c == '.' && !point)
-        point = true;
-      else if (c != '-' || end != start)
-        plain = false;
+    const char* const start = p;
+    if (p != end && *p == '-') ++p;
+    const char* afterWhole = skipDigits(p, end);
+    std::size_t count = static_cast<std::size_t>(afterWhole - p);
+    p = afterWhole;
+    if (p != end && *p == '.') {
+      const char* afterFraction = skipDigits(p + 1, end);
+      count += static_cast<std::size_t>(afterFraction - p - 1);
+      p = afterFraction;
     }
-    bool sure = plain && digits > 0 && digits <= 20;
-    if (!sure && !parseNumber(text.substr(start, end - start))) return false;
-    if (end == text.size()) return i == 2;
-    start = end + 1;
+    if (count == 0 || count > 20 || (p != end && *p != ',')) {
+      while (p != end && *p != ',') ++p;
+      if (!parseNumber(std::string_view(start, static_cast<std::size_t>(p - start)))) return false;
+    }
+    if (p == end) return i == 2;
+    ++p;
   }
   return true;
 }

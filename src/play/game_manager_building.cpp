@@ -38,7 +38,7 @@ std::optional<int32_t> parseDecimal(std::string_view text) {
 }
 
 // The reader has checked every triple of a level it accepts.
-glm::vec3 triple(const std::string& text) { return parseTriple(text).value_or(glm::vec3(0.0f)); }
+glm::vec3 triple(std::string_view text) { return parseTriple(text).value_or(glm::vec3(0.0f)); }
 
 std::string shapePath(int32_t mesh) { return "Shapes/" + std::to_string(mesh); }
 std::string meshPath(int32_t mesh) { return "Meshes/" + std::to_string(mesh); }
@@ -277,8 +277,11 @@ SceneObject* GameManager::partCreation(int32_t i, int32_t j, bool isPlaced, bool
 void GameManager::refuse(const std::string& reason) {
   Log::error("The model cannot be played: " + reason, &object());
   if (Toast::current) Toast::current->Show("This model cannot be opened.", kToastSeconds);
-  engine().loadScene("Gallery");
+  // Leaving at once would take the toast away with this scene before anyone could read it.
+  invoke("leaveForCatalogue", kToastSeconds);
 }
+
+void GameManager::leaveForCatalogue() { engine().loadScene("Gallery"); }
 
 void GameManager::fillProgressBar() {
   if (!modelProgressBar || totalPartInDiagram == 0) return;

@@ -53,7 +53,8 @@ const MethodTable& GameManager::methods() const {
                                        .add("deactivePanel", &GameManager::deactivePanel)
                                        .add("textureCreation", &GameManager::textureCreation)
                                        .add("savetoGallery", &GameManager::savetoGallery)
-                                       .add("downloadToGallery", &GameManager::downloadToGallery);
+                                       .add("downloadToGallery", &GameManager::downloadToGallery)
+                                       .add("leaveForCatalogue", &GameManager::leaveForCatalogue);
   return table;
 }
 
@@ -271,6 +272,10 @@ SceneObject* GameManager::partStrip() const {
     if (at->getComponent<ScrollRect>()) return at;
   }
   return buttonList.get();
+}
+
+glm::vec3 GameManager::turnUpright() const {
+  return quatFromEuler(originalRotation) * glm::vec3(0.0f, 1.0f, 0.0f);
 }
 
 bool GameManager::wholeModelOnView() const { return requiredGroup && requiredGroup == character; }

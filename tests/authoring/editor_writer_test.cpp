@@ -50,7 +50,7 @@ TEST_F(EditorWriter, OnePartExportsWithItsPoseOnTheModelRoot) {
   EXPECT_EQ(level->pos, "1.0000,2.0000,3.0000");
   EXPECT_EQ(level->rot, "0.0000,0.0000,0.0000");
   EXPECT_EQ(level->sca, "1.0000,1.0000,1.0000");
-  EXPECT_EQ(level->col, std::vector<std::string>{"1.0000,0.5000,0.2500"});
+  EXPECT_EQ(level->col, std::vector<LevelText>{"1.0000,0.5000,0.2500"});
   ASSERT_EQ(level->parent.size(), 1u);
   EXPECT_EQ(level->parent[0].pos, "0.0000,0.0000,0.0000");
   ASSERT_EQ(level->parent[0].child.size(), 1u);
@@ -68,7 +68,7 @@ TEST_F(EditorWriter, ColoursThatDifferOnlyInAlphaAreWrittenAsTwoEqualTexts) {
   ASSERT_TRUE(tool.setUp().ok());
   Result<Model> level = readLevelFile(levelFile("alpha"));
   ASSERT_TRUE(level.ok()) << level.error();
-  EXPECT_EQ(level->col, (std::vector<std::string>{"0.0000,0.5000,1.0000", "0.0000,0.5000,1.0000"}));
+  EXPECT_EQ(level->col, (std::vector<LevelText>{"0.0000,0.5000,1.0000", "0.0000,0.5000,1.0000"}));
   EXPECT_EQ(level->parent[0].child[1].col, 1);
 }
 
@@ -84,6 +84,19 @@ TEST_F(EditorWriter, ExportingAgainReplacesTheFile) {
   EXPECT_NE(second, first);
   EXPECT_EQ(second, writeLevel(tool.model));
   EXPECT_EQ(tool.model.parent[0].child[0].col, 1);
+}
+
+TEST_F(EditorWriter, ASecondSetUpMeasuresTheFrameAgain) {
+  Editor& tool = build(modelOf("twice", {group("a", {part("p", {0, 0, 20}, kRed), part("q", {1, 0, 20})})}));
+  ASSERT_TRUE(tool.setUp().ok());
+  const std::string first = tool.model.boundaries.str();
+  partAt(0, 1).transform().setPosition({5, 0, 20});
+  ASSERT_TRUE(tool.setUp().ok()) << "the frame of the first export is no group";
+  ASSERT_EQ(root().childCount(), 2u) << "one group and one frame";
+  EXPECT_EQ(root().child(1)->name(), "Boundary");
+  EXPECT_EQ(tool.model.parent.size(), 1u);
+  EXPECT_NE(tool.model.boundaries.str(), first) << "measured again around the moved part";
+  EXPECT_EQ(fileText(levelFile("twice")), writeLevel(tool.model));
 }
 
 TEST(EditorWriterNames, APartNameThatIsNoPaletteIndexStopsTheExportThere) {

@@ -217,6 +217,50 @@ TEST(LevelFile, FixtureIsReadAndWrittenBackByteForByte) {
   EXPECT_EQ(writeLevel(*level), readText(kLevels / "two_groups.json"));
 }
 
+// The texts of a read level live in one buffer of their own: not in the text handed to the
+// reader, not in the parser's, which the next read reuses, and not only while the Model lives.
+TEST(LevelFile, ReadTextsOutliveTheInputTheNextReadAndTheModel) {
+  std::string text = readText(kLevels / "two_groups.json");
+  std::optional<Child> kept;
+  Parent group;
+  LevelText palette;
+  {
+    Result<Model> first = parseLevel(text, "first.json");
+    ASSERT_TRUE(first.ok()) << first.error();
+    const Model copy = *first;
+    std::fill(text.begin(), text.end(), ' ');
+    Result<Model> second = parseLevel(editedLevel([](ordered_json& level) {
+                                        level["pos"] = "9,9,9";
+                                        level["parent"][0]["child"][0]["pos"] = "8,8,8";
+                                      }),
+                                      "second.json");
+    ASSERT_TRUE(second.ok()) << second.error();
+    EXPECT_EQ(second->pos, "9,9,9");
+    EXPECT_EQ(*first, copy) << "the second read changed the first";
+    EXPECT_NE(first->pos, "9,9,9");
+    kept = first->parent[0].child[0];
+    group = first->parent[1];
+    palette = first->col[2];
+  }
+  const Model again = *parseLevel(readText(kLevels / "two_groups.json"), "again.json");
+  EXPECT_EQ(*kept, again.parent[0].child[0]);
+  EXPECT_EQ(group, again.parent[1]);
+  EXPECT_EQ(palette, again.col[2]);
+}
+
+TEST(LevelFile, ATextSetByHandIsItsOwnAndComparesByContent) {
+  std::string made = formatTriple({1, 2, 3});
+  Child part;
+  part.pos = made;
+  made.assign(made.size(), 'x');
+  EXPECT_EQ(part.pos, "1.0000,2.0000,3.0000");
+  EXPECT_EQ(part.pos, std::string("1.0000,2.0000,3.0000"));
+  EXPECT_EQ(part.pos, LevelText(std::string_view("1.0000,2.0000,3.0000")));
+  EXPECT_TRUE(LevelText().empty());
+  EXPECT_EQ(LevelText(), "");
+  EXPECT_EQ(LevelText(std::string()).size(), 0u);
+}
+
 TEST(LevelFile, ColIsAPaletteOnTheModelAndAnIndexOnAPart) {
   Result<Model> level = readLevelFile(kLevels / "two_groups.json");
   ASSERT_TRUE(level.ok()) << level.error();

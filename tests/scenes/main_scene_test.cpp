@@ -128,10 +128,14 @@ TEST_F(MainScene, ALevelThatCannotBeReadShowsTheToastAndAsksForTheCatalogue) {
   std::ofstream(levelFile()) << "{ not a level";
   open();
   EXPECT_FALSE(game->isPlayable());
-  EXPECT_EQ(engine.lastRequestedScene(), "Gallery");
   ASSERT_TRUE(Toast::current);
   EXPECT_EQ(Toast::current->toast_Text->text, "This model cannot be opened.");
   EXPECT_EQ(Toast::current->_canvasGroup->alpha, 1.0f);
+  // The toast is read before the catalogue replaces the play scene.
+  engine.advance(1.4);
+  EXPECT_EQ(engine.sceneName(), "Main");
+  engine.advance(0.2);
+  EXPECT_EQ(engine.sceneName(), "Gallery");
 }
 
 }  // namespace

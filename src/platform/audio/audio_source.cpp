@@ -25,22 +25,28 @@ AudioSource::AudioSource(const AudioSource& other)
 AudioSource::~AudioSource() = default;
 
 void AudioSource::play() {
-  if (!clip || !Audio::isOpen()) {
+  ++playRequests_;
+  Mix_Chunk* chunk = clip && Audio::isOpen() ? clip->chunk() : nullptr;
+  if (chunk == nullptr) {
     stop();
+    // Music asked for before the device opened starts when it does; an effect would be late.
+    waiting_ = clip && loop && !Audio::isOpen();
     return;
   }
+  waiting_ = false;
   // The channel is taken on first use, so sources that never sound hold none.
   if (!channel_) channel_ = std::make_unique<MixerChannel>();
   // The clip that was sounding is let go only once the channel has moved on from it.
   const auto previous = std::exchange(sounding_, clip);
   soundingLoops_ = loop;
-  if (Status started = channel_->play(sounding_->chunk(), loop, mixerVolume()); !started) {
+  if (Status started = channel_->play(chunk, loop, mixerVolume()); !started) {
     Log::error("Audio: cannot play " + clip->name() + ": " + started.error(), &object());
     sounding_.reset();
   }
 }
 
 void AudioSource::stop() {
+  waiting_ = false;
   if (channel_) channel_->halt();
   sounding_.reset();
 }
@@ -56,6 +62,7 @@ float AudioSource::time() const {
 }
 
 void AudioSource::update() {
+  if (waiting_ && Audio::isOpen()) play();
   if (channel_) channel_->setVolume(mixerVolume());
 }
 

@@ -6,6 +6,7 @@
 // and `mute` are heard from the next frame. Without an audio device a source is silent and
 // reports that it is not playing.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/audio/audio_clip.h"
@@ -30,10 +31,12 @@ class AudioSource : public Component {
   bool mute = false;
 
   // From the beginning of the clip; a source that is playing starts over. With no clip (or no
-  // device) the source is stopped.
+  // device) the source is stopped; a looping clip then starts once the device opens.
   void play();
   void stop();
   bool isPlaying() const;
+  // How many times the source was asked to play, whether or not anything could sound.
+  std::uint64_t playRequests() const { return playRequests_; }
   // Seconds into the clip that the mixer has reached, muted or not; 0 when not playing.
   float time() const;
 
@@ -49,7 +52,10 @@ class AudioSource : public Component {
   // before the channel, which halts first when the source goes.
   std::shared_ptr<AudioClip> sounding_;
   bool soundingLoops_ = false;
+  // A looping clip was asked to play before the device opened.
+  bool waiting_ = false;
   std::unique_ptr<MixerChannel> channel_;
+  std::uint64_t playRequests_ = 0;
 };
 
 }  // namespace bloc

@@ -16,9 +16,10 @@ struct LogState {
   Log::Listener listener;
 };
 
+// Never destroyed: workers that other statics join at exit may still log while they stop.
 LogState& state() {
-  static LogState s;
-  return s;
+  static LogState* s = new LogState;
+  return *s;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 // over its windows) the game's Input never sees. See platform/ui/debug_ui.h.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,6 +28,8 @@ struct AppLoopOptions {
   std::optional<std::filesystem::path> screenshot;
   // Immediate-mode debug controls over the game; see debugUi().
   bool debugUi = false;
+  // Runs once the first frame is shown: start-up work that the first picture need not wait for.
+  std::function<void()> afterFirstFrame;
 };
 
 class AppLoop {
@@ -37,7 +40,8 @@ class AppLoop {
   AppLoop& operator=(const AppLoop&) = delete;
 
   // Runs frames on the real clock (a fixed step when headless, so runs repeat) until the
-  // window closes or the frame count is reached.
+  // window closes, game code asks to quit (after that frame) or the frame count is reached.
+  // Then the preference store is flushed.
   Status run();
 
   Display& display() { return *display_; }

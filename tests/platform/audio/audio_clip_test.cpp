@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
-#include "support/disk_audio.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/io/resources.h"
+#include "support/disk_audio.h"
 #include "support/temp_dir.h"
 
 namespace bloc {
@@ -56,6 +57,58 @@ TEST_F(AudioClipTest, ShippedSoundsDecode) {
   }
 }
 
+// The game opens the device after its first frame, when the music has already been asked for:
+// clips loaded before are decoded once it is open, the music then starts by itself, and an
+// effect asked for too early is not played late.
+TEST(AudioOpenedLate, ClipsDecodeWhenTheDeviceOpensAndTheMusicStartsThen) {
+  test::TempDir dir;
+  test::writeTone(dir / "Sounds/tone.wav", 0.5, 0.5);
+  std::ofstream(dir / "Sounds/broken.ogg", std::ios::binary) << "OggS, and then nothing of use";
+  Resources::setRoot(dir.path());
+  Resources::clearCache();
+  AudioClip::registerLoader();
+  ASSERT_FALSE(Audio::isOpen());
+  const auto tone = Resources::load<AudioClip>("Sounds/tone");
+  const auto broken = Resources::load<AudioClip>("Sounds/broken");
+  ASSERT_NE(tone, nullptr);
+  ASSERT_NE(broken, nullptr) << "not known to be broken before it is decoded";
+
+  Engine engine;
+  auto& music = engine.createObject("music").addComponent<AudioSource>();
+  music.clip = tone;
+  music.loop = true;
+  music.play();
+  auto& effect = engine.createObject("effect").addComponent<AudioSource>();
+  effect.playOnAwake = false;
+  effect.clip = tone;
+  effect.play();
+  engine.frame(0.1);
+  EXPECT_FALSE(music.isPlaying());
+
+  test::TempDir output;
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", (output / "mixed.raw").c_str(), 1);
+  ASSERT_TRUE(Audio::open());
+  Log::clear();
+  engine.frame(0.1);
+  EXPECT_TRUE(music.isPlaying()) << "the music waited for the device";
+  EXPECT_FALSE(effect.isPlaying()) << "the early effect was dropped";
+  EXPECT_NEAR(tone->length(), 0.5f, 0.001f);
+  EXPECT_EQ(broken->chunk(), nullptr);
+  EXPECT_EQ(broken->chunk(), nullptr);
+  const auto entries = Log::entries();
+  EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                          [](const LogEntry& e) { return e.text.find("broken.ogg") != std::string::npos; }),
+            1)
+      << "a clip that does not decode is logged once";
+
+  Audio::close();
+  ::unsetenv("SDL_DISKAUDIOFILE");
+  ::unsetenv("SDL_AUDIODRIVER");
+  Resources::clearCache();
+  Resources::setRoot({});
+}
+
 // A machine with no sound: the game goes on, silently.
 TEST(AudioWithoutDevice, SourcesStaySilent) {
   test::TempDir dir;
@@ -67,16 +120,25 @@ TEST(AudioWithoutDevice, SourcesStaySilent) {
   EXPECT_FALSE(Audio::open());
   EXPECT_TRUE(Log::contains("Audio: no sound", LogLevel::Error));
   EXPECT_FALSE(Audio::isOpen());
-  EXPECT_FALSE(AudioClip::load(dir / "Sounds/tone.wav"));
-  EXPECT_EQ(Resources::load<AudioClip>("Sounds/tone"), nullptr);
+  // A clip loads, but cannot be decoded or measured without a device.
+  AudioClip::registerLoader();
+  const auto clip = Resources::load<AudioClip>("Sounds/tone");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->chunk(), nullptr);
+  EXPECT_EQ(clip->length(), 0.0f);
+  EXPECT_EQ(Resources::load<AudioClip>("Sounds/missing"), nullptr);
 
   Engine engine;
-  auto& source = engine.createObject("speaker").addComponent<AudioSource>();
-  source.clip = Resources::load<AudioClip>("Sounds/tone");
-  source.play();
-  engine.frame(0.1);
-  EXPECT_FALSE(source.isPlaying());
-  EXPECT_EQ(source.time(), 0.0f);
+  for (const bool loop : {false, true}) {
+    auto& source = engine.createObject("speaker").addComponent<AudioSource>();
+    source.clip = clip;
+    source.loop = loop;
+    source.play();
+    engine.frame(0.1);
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_EQ(source.time(), 0.0f);
+  }
+  EXPECT_FALSE(Log::contains("tone.wav", LogLevel::Error)) << "a silent machine is not an error per clip";
 
   ::unsetenv("SDL_AUDIODRIVER");
   Resources::setRoot({});

@@ -1,0 +1,26 @@
+#pragma once
+// The level that reading is measured on, 30 groups of 100 parts, and simdjson merely walking
+// its bytes, which reading is measured against: shared by level_bench and play_bench.
+
+#include <simdjson.h>
+
+#include <cstddef>
+#include <string>
+
+#include "level/level_file.h"
+
+namespace bloc::level_text_bench {
+
+inline constexpr int kGroups = 30;
+inline constexpr int kPartsPerGroup = 100;
+inline constexpr int kColours = 20;
+inline constexpr int kMeshes = 40;
+
+// Made once from a fixed sequence, so every run measures the same level.
+const std::string& levelText();
+// Meshes 0 to kMeshes - 1 exist.
+LevelCheck meshCheck();
+// Touches every value the way a reader must, and checks nothing.
+std::size_t walk(simdjson::dom::element value);
+
+}  // namespace bloc::level_text_bench
