@@ -16,6 +16,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <typeinfo>
 
 #include "platform/core/engine.h"
 #include "platform/input/screen.h"
@@ -70,22 +71,39 @@ RectInt pixelsOf(const Rect& r) {
 // Puts the object and everything below it in the UI layer (hidden ones too, so that they never
 // show in a game camera once shown), clips their 3D meshes to the masks above them and lists
 // the graphics to draw, in drawing order, with the masks' clip. A mask clips what is below it,
-// not its own object.
+// not its own object. It runs over every object below the canvas each frame, so each object's
+// components are looked at once, the final kinds by their exact type.
 void claim(SceneObject& object, std::optional<Rect> clip, bool shown, std::vector<Drawn>& out) {
   object.layer = kUiLayer;
   shown = shown && object.activeSelf();
-  for (MeshRenderer* mesh : object.getComponents<MeshRenderer>()) {
-    mesh->clipRect = clip ? std::optional<RectInt>(pixelsOf(*clip)) : std::nullopt;
+  const RectTransform* rt = nullptr;
+  const RectMask* mask = nullptr;
+  const std::size_t firstGraphic = out.size();
+  for (std::size_t i = 0; i < object.componentCount(); ++i) {
+    Component* c = object.component(i);
+    if (c->destroyed()) continue;
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(MeshRenderer)) {
+      static_cast<MeshRenderer*>(c)->clipRect = clip ? std::optional<RectInt>(pixelsOf(*clip)) : std::nullopt;
+    } else if (type == typeid(RectTransform)) {
+      if (!rt) rt = static_cast<const RectTransform*>(c);
+    } else if (type == typeid(RectMask)) {
+      if (!mask) mask = static_cast<const RectMask*>(c);
+    } else if (shown) {
+      // Every object above is active, so an enabled graphic is active and enabled.
+      if (const auto* g = dynamic_cast<const Graphic*>(c); g && g->enabled()) out.push_back({g, clip});
+    }
   }
   if (shown) {
-    const RectTransform* rt = object.getComponent<RectTransform>();
-    for (const Graphic* g : object.getComponents<Graphic>()) {
-      if (!g->isActiveAndEnabled()) continue;
-      // A long row in a scroll view is mostly outside it: those widgets cost nothing.
-      if (clip && rt && g->drawsInsideItsRect() && !overlaps(*clip, rt->screenRect())) continue;
-      out.push_back({g, clip});
+    // A long row in a scroll view is mostly outside it: those widgets cost nothing.
+    if (clip && rt) {
+      const Rect area = rt->screenRect();
+      const auto outside = [&](const Drawn& d) {
+        return d.graphic->drawsInsideItsRect() && !overlaps(*clip, area);
+      };
+      out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(firstGraphic), out.end(), outside),
+                out.end());
     }
-    const RectMask* mask = object.getComponent<RectMask>();
     if (mask && mask->enabled() && rt) clip = narrowed(clip, rt->screenRect());
   }
   for (std::size_t i = 0; i < object.childCount(); ++i) claim(*object.child(i), clip, shown, out);
