@@ -61,9 +61,10 @@ class Editor final : public Component {
   std::filesystem::path applicationDataPath;
 
   // The whole export: assignComponents, centerCalculation, makeColorList, setBoundary(true),
-  // WritingJSONFile. A scene that cannot be exported (no model root, an empty group, a part
-  // without a mesh, a model root name that is no file name, a frame left by an earlier export,
-  // missing settings) is refused before anything changes.
+  // WritingJSONFile. A frame an earlier export left is measured afresh. A scene that cannot be
+  // exported (no model root, an empty group, a part without a mesh, a model root name that is
+  // no file name, a "Boundary" object among the groups, missing settings) is refused before
+  // anything changes.
   Status setUp();
   // Gives every part its canonical mesh, recognised by vertex count, and a box collider.
   void assignComponents();
@@ -102,6 +103,8 @@ class Editor final : public Component {
   Routine renameGroups(std::vector<Ref<SceneObject>> oldGroups);
   // Why setUp cannot run on the scene as it stands, if it cannot.
   Status readiness() const;
+  // The frame an earlier export left as the model root's last child, four markers or more.
+  SceneObject* earlierFrame() const;
   // Logs the problem with its context object and hands it back.
   Error refuse(std::string problem, const SceneObject* context = nullptr) const;
   // Every part of every child of the model root, group by group, in child order.

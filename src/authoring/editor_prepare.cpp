@@ -78,8 +78,9 @@ Status Editor::readiness() const {
   if (std::ranges::any_of(shapes, [](const auto& mesh) { return !mesh; }))
     return refuse("The editor lacks one of the seven shape meshes");
   if (!Camera::main()) return refuse("The authoring scene has no main camera to measure the frame with");
-  if (root->childCount() == 0) return refuse("The model root holds no groups", root);
-  for (std::size_t g = 0; g < root->childCount(); ++g) {
+  const std::size_t groups = root->childCount() - (earlierFrame() ? 1 : 0);
+  if (groups == 0) return refuse("The model root holds no groups", root);
+  for (std::size_t g = 0; g < groups; ++g) {
     const SceneObject& group = *root->child(g);
     if (group.name() == "Boundary") {
       return refuse(
@@ -101,8 +102,16 @@ Status Editor::readiness() const {
   return success();
 }
 
+SceneObject* Editor::earlierFrame() const {
+  SceneObject* root = character.get();
+  SceneObject* last = root && root->childCount() > 0 ? root->child(root->childCount() - 1) : nullptr;
+  return last && last->name() == "Boundary" && last->childCount() >= 4 ? last : nullptr;
+}
+
 Status Editor::setUp() {
   if (Status ready = readiness(); !ready) return ready;
+  // Exporting again after a change measures the frame again instead of taking it for a group.
+  if (SceneObject* frame = earlierFrame()) engine().destroyNow(*frame);
   assignComponents();
   centerCalculation();
   makeColorList();

@@ -28,9 +28,16 @@ glm::quat nlerp(const glm::quat& from, glm::quat to, float t) {
 
 }  // namespace
 
-void CameraRotate::start() { Init(); }
+void CameraRotate::start() {
+  started_ = true;
+  Init();
+}
 
-void CameraRotate::onEnable() { Init(); }
+// Before its first frame the orbit waits for start, so a target set right after the component
+// was added is the one it orbits, and no stand-in target is left behind.
+void CameraRotate::onEnable() {
+  if (started_) Init();
+}
 
 void CameraRotate::Init() {
   Transform& camera = transform();

@@ -58,6 +58,8 @@ class CameraRotate final : public Component {
  private:
   // Eases the camera toward the rotation that xDeg and yDeg describe, by `amount`.
   void turnToward(float amount);
+
+  bool started_ = false;
 };
 
 }  // namespace bloc

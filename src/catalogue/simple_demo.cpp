@@ -1,10 +1,12 @@
 #include "catalogue/simple_demo.h"
 
+#include <cstdio>
 #include <string>
 
 #include "catalogue/cell_view.h"
 #include "catalogue/list_manager.h"
 #include "level/global_values.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 
@@ -26,11 +28,12 @@ void SimpleDemo::loadData() {
 }
 
 void SimpleDemo::LoadLargeData() {
-  _data.clear();
-  for (int32_t row = 0; row < totalCells; ++row) _data.push_back({std::to_string(row)});
-  // The category view needs no pictures; a model view waits for its category's.
+  // The category view needs no pictures; a model view waits for its category's, and shows no
+  // rows until the load rebuilds the grid (or the scene).
   const bool ready =
       GlobalValues::isCategoryScene || ListManager::picturesLoaded(GlobalValues::currentCategory);
+  _data.clear();
+  for (int32_t row = 0; ready && row < totalCells; ++row) _data.push_back({std::to_string(row)});
   if (listManager) {
     if (!ready) {
       listManager->loadingAllSprites(0);

@@ -1,6 +1,7 @@
 #include "frontend/store_notice.h"
 
 #include "frontend/small_components.h"
+#include "level/global_values.h"
 #include "platform/io/prefs.h"
 
 namespace bloc {
@@ -18,9 +19,14 @@ std::string StoreNotice::message(const std::vector<PreferenceStore::Notice>& not
 
 void StoreNotice::start() {
   // Without a toast the notices wait for a scene that has one.
-  if (!Toast::current) return;
-  const std::string text = message(Prefs::store().takeNotices());
-  if (!text.empty()) Toast::current->Show(text, kSeconds);
+  if (Toast::current) pending_ = message(Prefs::store().takeNotices());
+}
+
+void StoreNotice::update() {
+  // A panel would hide the toast; the notice waits until it closes.
+  if (pending_.empty() || !Toast::current || GlobalValues::isPanelOpen) return;
+  Toast::current->Show(pending_, kSeconds);
+  pending_.clear();
 }
 
 }  // namespace bloc

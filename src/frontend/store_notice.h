@@ -1,7 +1,7 @@
 #pragma once
 // Tells the player, once per run, what the preference store could not do: keep progress (a
 // full or read-only disk) or read it (a damaged store, moved aside and started afresh). Shown
-// through the scene's toast when the scene starts.
+// through the scene's toast as soon as no panel (the tutorial) covers the screen.
 
 #include <string>
 #include <vector>
@@ -20,6 +20,10 @@ class StoreNotice : public Component {
 
  protected:
   void start() override;
+  void update() override;
+
+ private:
+  std::string pending_;
 };
 
 }  // namespace bloc

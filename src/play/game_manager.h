@@ -98,7 +98,7 @@ class GameManager : public AdsCalling, public CameraSubject {
   Model model;
   glm::vec3 originalRotation{0.0f};
   std::vector<std::string> wordFroAppreciation{"Awesome",    "Amazing",  "Out of this World",
-                                               "Remarkable", "Wondrous", "Magnificant"};
+                                               "Remarkable", "Wondrous", "Magnificent"};
   float _timeToCompleteAnimation = 0.0f;
   float imageSizeLimit = 280.0f;  // pixels of the larger side of the model's picture
   Rect rect;                      // the screen area of the picture, clipped to the screen
@@ -194,6 +194,8 @@ class GameManager : public AdsCalling, public CameraSubject {
 
   SceneObject* turnedObject() const override { return requiredGroup.get(); }
   SceneObject* turnPivot() const override { return center.get(); }
+  // The model root's upright as the level places it.
+  glm::vec3 turnUpright() const override;
 
   const MethodTable& methods() const override;
 
@@ -209,8 +211,7 @@ class GameManager : public AdsCalling, public CameraSubject {
   void saveProgress();
   // Logs why, shows a toast and goes back to the catalogue without touching saved progress.
   void refuse(const std::string& reason);
-  // Called once the refusal's toast has been seen: the toast belongs to this scene.
-  void returnToCatalogue();
+  void leaveForCatalogue();
   void placeModelRoot();
   // Group j's object and button, and its parts as far as the saved progress has reached.
   void buildGroup(int32_t j);

@@ -277,10 +277,11 @@ SceneObject* GameManager::partCreation(int32_t i, int32_t j, bool isPlaced, bool
 void GameManager::refuse(const std::string& reason) {
   Log::error("The model cannot be played: " + reason, &object());
   if (Toast::current) Toast::current->Show("This model cannot be opened.", kToastSeconds);
-  invoke("returnToCatalogue", kToastSeconds);
+  // Leaving at once would take the toast away with this scene before anyone could read it.
+  invoke("leaveForCatalogue", kToastSeconds);
 }
 
-void GameManager::returnToCatalogue() { engine().loadScene("Gallery"); }
+void GameManager::leaveForCatalogue() { engine().loadScene("Gallery"); }
 
 void GameManager::fillProgressBar() {
   if (!modelProgressBar || totalPartInDiagram == 0) return;

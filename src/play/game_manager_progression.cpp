@@ -54,7 +54,7 @@ const MethodTable& GameManager::methods() const {
                                        .add("textureCreation", &GameManager::textureCreation)
                                        .add("savetoGallery", &GameManager::savetoGallery)
                                        .add("downloadToGallery", &GameManager::downloadToGallery)
-                                       .add("returnToCatalogue", &GameManager::returnToCatalogue);
+                                       .add("leaveForCatalogue", &GameManager::leaveForCatalogue);
   return table;
 }
 
@@ -272,6 +272,10 @@ SceneObject* GameManager::partStrip() const {
     if (at->getComponent<ScrollRect>()) return at;
   }
   return buttonList.get();
+}
+
+glm::vec3 GameManager::turnUpright() const {
+  return quatFromEuler(originalRotation) * glm::vec3(0.0f, 1.0f, 0.0f);
 }
 
 bool GameManager::wholeModelOnView() const { return requiredGroup && requiredGroup == character; }

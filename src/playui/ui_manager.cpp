@@ -1,5 +1,7 @@
 #include "playui/ui_manager.h"
 
+#include <algorithm>
+
 #include "frontend/music_manager.h"
 #include "level/global_values.h"
 #include "platform/core/engine.h"
@@ -10,6 +12,7 @@
 #include "platform/io/prefs.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen_capture.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 #include "play/game_manager.h"
 #include "playui/gallery_saving.h"
@@ -154,20 +157,33 @@ Routine UIManager::saveCustomizeScreenshot(int32_t identifer) {
   }
 }
 
-std::vector<Ref<SceneObject>> UIManager::hiddenForCapture() const {
-  std::vector<Ref<SceneObject>> objects{backButton, bottomIcons, fireCrackersCamera};
-  objects.insert(objects.end(), otherControls.begin(), otherControls.end());
-  return objects;
+std::vector<Ref<Canvas>> UIManager::controlCanvases() const {
+  std::vector<Ref<Canvas>> canvases;
+  for (const Ref<SceneObject>& control : {backButton, bottomIcons}) {
+    for (SceneObject* at = control.get(); at; at = at->parent()) {
+      Canvas* canvas = at->getComponent<Canvas>();
+      if (!canvas) continue;
+      if (std::find(canvases.begin(), canvases.end(), canvas) == canvases.end())
+        canvases.emplace_back(canvas);
+      break;
+    }
+  }
+  return canvases;
 }
 
+// The controls go by switching off the canvases they stand on, never by switching the
+// controls themselves: the play controller switches the bottom row and the part strip when the
+// completion view opens or closes, which may happen in the very frame of a capture.
 void UIManager::disapperUIbeforeScreenshot() {
   if (capturesPending_++ > 0) return;
-  const std::vector<Ref<SceneObject>> objects = hiddenForCapture();
-  activeBeforeCapture_.clear();
-  for (const Ref<SceneObject>& object : objects) {
-    activeBeforeCapture_.push_back(object && object->activeSelf());
-    if (object) object->setActive(false);
+  hiddenCanvases_.clear();
+  for (const Ref<Canvas>& canvas : controlCanvases()) {
+    if (!canvas->enabled()) continue;
+    canvas->setEnabled(false);
+    hiddenCanvases_.push_back(canvas);
   }
+  fireworksWereShown_ = fireCrackersCamera && fireCrackersCamera->activeSelf();
+  if (fireCrackersCamera) fireCrackersCamera->setActive(false);
   if (Camera* view = Camera::main()) {
     currentColor = view->backgroundColor;
     view->backgroundColor = glm::vec4(1.0f);
@@ -176,11 +192,11 @@ void UIManager::disapperUIbeforeScreenshot() {
 
 void UIManager::apperUIAfterScreenshot() {
   if (capturesPending_ == 0 || --capturesPending_ > 0) return;
-  const std::vector<Ref<SceneObject>> objects = hiddenForCapture();
-  // Each comes back as it was: the completion icons stay hidden during play.
-  for (std::size_t i = 0; i < objects.size() && i < activeBeforeCapture_.size(); ++i) {
-    if (objects[i]) objects[i]->setActive(activeBeforeCapture_[i]);
+  for (const Ref<Canvas>& canvas : hiddenCanvases_) {
+    if (canvas) canvas->setEnabled(true);
   }
+  hiddenCanvases_.clear();
+  if (fireCrackersCamera) fireCrackersCamera->setActive(fireworksWereShown_);
   if (Camera* view = Camera::main()) view->backgroundColor = currentColor;
 }
 

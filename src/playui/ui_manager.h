@@ -13,6 +13,7 @@
 #include "platform/core/routine.h"
 #include "platform/render/picture.h"
 #include "platform/render/rect.h"
+#include "platform/ui/canvas.h"
 
 namespace bloc {
 
@@ -23,15 +24,13 @@ class UIManager : public AdsCalling {
  public:
   // ---- scene settings ----
   Ref<SceneObject> fireCrackersCamera;  // draws the fireworks over the model
+  // A capture hides the canvases these two stand on, and with them every other control.
   Ref<SceneObject> backButton;
   Ref<SceneObject> bottomIcons;
   Ref<GameManager> gameManager;
   Ref<SceneObject> AdsPanel;
   Ref<Text> numberofHint;  // the paint-bucket count
   Ref<Text> alertMessage;
-  // The rest of the play screen's controls (the bars, the part strip, the side icons): a
-  // picture of the model shows none of them either.
-  std::vector<Ref<SceneObject>> otherControls;
 
   // ---- run-time state ----
   glm::vec4 currentColor{1.0f};  // the main camera's background while a capture shows white
@@ -74,12 +73,13 @@ class UIManager : public AdsCalling {
   void click() const;
   void backKey();
   bool interstitialReady() const;
-  std::vector<Ref<SceneObject>> hiddenForCapture() const;
+  std::vector<Ref<Canvas>> controlCanvases() const;
 
   // Captures asked for before the last one was taken share one hiding of the controls, so the
   // first to finish neither shows them early nor lets the second save white as the background.
   int32_t capturesPending_ = 0;
-  std::vector<bool> activeBeforeCapture_;
+  std::vector<Ref<Canvas>> hiddenCanvases_;
+  bool fireworksWereShown_ = false;
 };
 
 }  // namespace bloc

@@ -9,7 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "ads/ads_demo_script.h"
+#include "authoring/play_view.h"
 #include "camera/camera_pan.h"
+#include "frontend/music_manager.h"
 #include "frontend/small_components.h"
 #include "frontend/store_notice.h"
 #include "platform/core/engine.h"
@@ -36,7 +39,9 @@
 #include "play/scroller_controller.h"
 #include "playui/ui_manager.h"
 #include "scenes/main_scene_controls.h"
+#include "scenes/group_cheer.h"
 #include "scenes/main_scene_looks.h"
+#include "scenes/model_ground.h"
 #include "scenes/scenes.h"
 #include "scenes/widgets.h"
 
@@ -51,7 +56,18 @@ constexpr glm::vec4 kStrip{0.45f, 0.55f, 0.68f, 0.9f};
 constexpr glm::vec4 kTrack{0.85f, 0.88f, 0.93f, 1.0f};
 constexpr glm::vec4 kSelectedGroup{0.98f, 0.55f, 0.25f, 1.0f};
 constexpr glm::vec4 kUnselectedGroup{0.62f, 0.68f, 0.78f, 1.0f};
-constexpr glm::vec4 kLockVeil{1.0f, 1.0f, 1.0f, 0.55f};
+// Dark enough on the sky, and on the light models, to read at phone size.
+constexpr glm::vec4 kWord{0.72f, 0.30f, 0.05f, 1.0f};
+
+// A control with an icon from the icon font: white on the dark ink, ink on the light accent.
+Button& iconButton(SceneObject& parent, std::string name, const Place& place, glm::vec4 colour, const char* glyph,
+                   int size) {
+  Button& pressable = button(parent, std::move(name), place, colour, glyph, size);
+  Text& icon = *pressable.object().findChild("Label")->getComponent<Text>();
+  icon.font = kIconFont;
+  icon.color = colour == palette::kInk ? palette::kWhite : palette::kInk;
+  return pressable;
+}
 
 // The controller puts a part at (9, 25, -50) in its button, 15 units on its largest side; the
 // strip shows its buttons this many times larger so the part fills most of a square card.
@@ -64,8 +80,6 @@ constexpr glm::vec3 kStripTilt{-30.0f, 0.0f, 0.0f};
 
 // Where a button's part shows, from its button's centre, in strip units.
 glm::vec3 partInLeaningButton() { return quatFromEuler(kStripTilt) * GameManager::kButtonPartPosition; }
-// The controller holds the camera level with the group; this centres the group between the bars.
-constexpr float kCameraPitch = 3.0f;
 
 void makeWorld(Engine& engine, GameManager& game) {
   SceneObject& sun = engine.createObject("Light");
@@ -111,11 +125,13 @@ void makeWorld(Engine& engine, GameManager& game) {
 GameManager& makeCamera(Engine& engine) {
   SceneObject& view = engine.createObject("Main Camera");
   view.tag = "MainCamera";
-  view.transform().setEulerAngles({kCameraPitch, 0.0f, 0.0f});
+  // The controller holds the camera level with the group; the pitch centres the group between
+  // the bars. The shipped models are framed for this camera.
+  view.transform().setEulerAngles({play_view::kPlayCameraPitch, 0.0f, 0.0f});
   Camera& camera = view.addComponent<Camera>();
   camera.cullingMask = kGameLayers & ~layerBit(kFireworksLayer);
   camera.backgroundColor = kSky;
-  camera.fieldOfView = 72.0f;
+  camera.fieldOfView = play_view::kFieldOfView;
   camera.farClipPlane = 500.0f;
   GameManager& game = view.addComponent<GameManager>();
   CameraPan& pan = view.addComponent<CameraPan>();
@@ -162,15 +178,15 @@ void makeTemplates(Engine& engine, GameManager& game) {
   SceneObject& groupButt = engine.createTemplate("GroupButton");
   RectTransform::of(groupButt).set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {110, 110});
   // Finished groups keep the template's colour when a model is resumed, so it is the colour of
-  // a group not on view; a group not reached yet is veiled by its lock, which play takes off.
+  // a group not on view; a group not reached yet shows a lock over its name, which play takes
+  // off.
   groupButt.addComponent<Image>().color = kUnselectedGroup;
   groupButt.addComponent<Button>().interactable = false;
-  label(groupButt, "Label", fill(), "", 44, palette::kWhite);
-  Image& lock = image(groupButt, "Lock", fill(), kLockVeil);
+  label(groupButt, "Label", fill(), "", 44, palette::kInk);
+  Image& lock = image(groupButt, "Lock", fill(), kUnselectedGroup);
   lock.raycastTarget = false;
-  image(lock.object(), "Mark", {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .position = {-20, 20}, .size = {30, 30}},
-        palette::kInk)
-      .raycastTarget = false;
+  Text& mark = label(lock.object(), "Mark", fill(), kGlyphLock, 56, palette::kInk);
+  mark.font = kIconFont;
   game.groupButtonPrefab = &groupButt;
 
   game.voxelParentPrefab = &engine.createTemplate("Group");
@@ -184,11 +200,11 @@ void makeTopBar(SceneObject& canvas, GameManager& game, UIManager& ui) {
 
   // Child 0 stays in the completion view; the others leave with the play screen.
   SceneObject& icons = widget(bar.object(), "TopIcons", fill());
-  Button& back = button(icons, "Back", {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .position = {85, 0}, .size = {130, 120}},
-                        palette::kInk, "<", 72);
+  Button& back = iconButton(icons, "Back", {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .position = {85, 0}, .size = {130, 120}},
+                            palette::kInk, kGlyphBack, 72);
   back.onClick.addListener(callOn(ui.object(), "back"));
-  Button& done = button(icons, "Done", {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {-85, 0}, .size = {130, 120}},
-                        palette::kAccent, "View", 44);
+  Button& done = iconButton(icons, "Done", {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {-85, 0}, .size = {130, 120}},
+                            palette::kAccent, kGlyphView, 72);
   done.onClick.addListener(callOn(game.object(), "done"));
   game.topIcons = &icons;
 
@@ -218,17 +234,20 @@ void makeTopBar(SceneObject& canvas, GameManager& game, UIManager& ui) {
 
 void makeMiddle(SceneObject& canvas, GameManager& game) {
   SceneObject& icons = widget(canvas, "MiddleIcons", {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {-80, 200}, .size = {130, 130}});
-  Button& reset = button(icons, "Reset", fill(), palette::kInk, "Reset", 36);
+  Button& reset = iconButton(icons, "Reset", fill(), palette::kInk, kGlyphReset, 72);
   reset.onClick.addListener(callOn(game.object(), "reset"));
   game.middleIcons = &icons;
 
-  game.appricationText = label(canvas, "Appreciation", {.position = {0, 250}, .size = {1000, 200}}, "", 110,
-                               palette::kAccent);
+  // Above the model and clear of the controls at the screen's sides.
+  game.appricationText = label(canvas, "Appreciation", {.position = {0, 560}, .size = {900, 160}}, "", 88, kWord);
 }
 
 void makeStrip(SceneObject& canvas, GameManager& game) {
+  // The banner keeps the bottom edge; the strip stands on it.
   Image& back = image(canvas, "Scroller",
-                      {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .size = {0, kStripHeight}, .pivot = {0.5f, 0}}, kStrip);
+                      {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, AdsDemoScript::kBannerReserve},
+                       .size = {0, kStripHeight}, .pivot = {0.5f, 0}},
+                      kStrip);
   SceneObject& scroller = back.object();
   scroller.addComponent<ScrollerController>();
   ScrollRect& scroll = scroller.addComponent<ScrollRect>();
@@ -261,13 +280,14 @@ void makeStrip(SceneObject& canvas, GameManager& game) {
 // The completion view's row: home, and the picture of the model to share or to save.
 void makeBottomIcons(SceneObject& canvas, GameManager& game, UIManager& ui) {
   SceneObject& icons = widget(canvas, "BottomIcons",
-                              {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 80}, .size = {0, 220}, .pivot = {0.5f, 0}});
+                              {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 80 + AdsDemoScript::kBannerReserve},
+                               .size = {0, 220}, .pivot = {0.5f, 0}});
   SceneObject& controls = ui.object();
-  button(icons, "Home", {.position = {-320, 0}, .size = {260, 160}}, palette::kInk, "Home", 48)
+  iconButton(icons, "Home", {.position = {-320, 0}, .size = {260, 160}}, palette::kInk, kGlyphHome, 88)
       .onClick.addListener(callOn(controls, "home"));
-  button(icons, "Share", {.position = {0, 0}, .size = {260, 160}}, palette::kAccent, "Share", 48)
+  iconButton(icons, "Share", {.position = {0, 0}, .size = {260, 160}}, palette::kAccent, kGlyphShare, 88)
       .onClick.addListener(callOn(controls, "share"));
-  button(icons, "Save", {.position = {320, 0}, .size = {260, 160}}, palette::kInk, "Save", 48)
+  iconButton(icons, "Save", {.position = {320, 0}, .size = {260, 160}}, palette::kInk, kGlyphSave, 88)
       .onClick.addListener(callOn(controls, "downloadImageToGallery"));
   icons.setActive(false);
   game.bottomIcons = &icons;
@@ -288,11 +308,14 @@ void makeToast(SceneObject& canvas) {
 void buildMainScene(Engine& engine) {
   // First, so that it updates before the camera control and a held part button stops a turn.
   engine.createObject("EventSystem").addComponent<EventSystem>();
-  if (!engine.find("Music")) createMusicObject(engine);
+  // One player per process: the home screen's, unless this scene was opened first.
+  if (!MusicManager::controller) createMusicObject(engine);
 
   UIManager& ui = makeUiManager(engine);
   GameManager& game = makeCamera(engine);
   makeWorld(engine, game);
+  dressModelView(engine, game);
+  addGroupCheer(engine, game);
   makeTemplates(engine, game);
 
   SceneObject& canvas = engine.createObject("Canvas");

@@ -45,11 +45,12 @@ void makeSideButtons(SceneObject& column, UIManager& ui, SceneObject& adsPanel, 
   // The caption makes room for the count under it.
   if (Text* caption = buckets.object().findChild("Label")->getComponent<Text>()) {
     caption->text = "Paint";
+    caption->color = palette::kInk;  // white on the accent colour reads too faintly
     RectTransform::of(caption->object()).set({0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   }
   ui.numberofHint =
       label(buckets.object(), "Count", {.anchorMin = {0, 0}, .anchorMax = {1, 0.5f}, .size = {0, 0}}, "", 44,
-            palette::kWhite);
+            palette::kInk);
   buckets.onClick.addListener([panel = Ref<SceneObject>(adsPanel), game = Ref<GameManager>(game)] {
     if (!panel || !game) return;
     game->click();
@@ -109,9 +110,6 @@ void makePlayControls(SceneObject& canvas, GameManager& game, UIManager& ui) {
 
   if (game.topIcons && game.topIcons->childCount() > 0) ui.backButton = game.topIcons->child(0);
   ui.bottomIcons = game.bottomIcons;
-  for (const char* name : {"TopBar", "ProgressTrack", "MiddleIcons", "Scroller", "Appreciation"}) {
-    if (SceneObject* control = canvas.findChild(name)) ui.otherControls.emplace_back(control);
-  }
 }
 
 }  // namespace bloc

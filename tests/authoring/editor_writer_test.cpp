@@ -86,6 +86,19 @@ TEST_F(EditorWriter, ExportingAgainReplacesTheFile) {
   EXPECT_EQ(tool.model.parent[0].child[0].col, 1);
 }
 
+TEST_F(EditorWriter, ASecondSetUpMeasuresTheFrameAgain) {
+  Editor& tool = build(modelOf("twice", {group("a", {part("p", {0, 0, 20}, kRed), part("q", {1, 0, 20})})}));
+  ASSERT_TRUE(tool.setUp().ok());
+  const std::string first = tool.model.boundaries.str();
+  partAt(0, 1).transform().setPosition({5, 0, 20});
+  ASSERT_TRUE(tool.setUp().ok()) << "the frame of the first export is no group";
+  ASSERT_EQ(root().childCount(), 2u) << "one group and one frame";
+  EXPECT_EQ(root().child(1)->name(), "Boundary");
+  EXPECT_EQ(tool.model.parent.size(), 1u);
+  EXPECT_NE(tool.model.boundaries.str(), first) << "measured again around the moved part";
+  EXPECT_EQ(fileText(levelFile("twice")), writeLevel(tool.model));
+}
+
 TEST(EditorWriterNames, APartNameThatIsNoPaletteIndexStopsTheExportThere) {
   for (const std::string name : {"x", "1a", "", "+1", " 1", "99999999999"}) {
     SCOPED_TRACE("part name \"" + name + "\"");

@@ -70,9 +70,23 @@ TEST(CameraRotateTarget, IsMadeInFrontOfTheCameraWhenMissing) {
   camera.transform().setPosition({1, 2, 3});
   camera.transform().setEulerAngles({0, 90, 0});
   CameraRotate& orbit = camera.addComponent<CameraRotate>();
+  engine.frame(0.02);
   ASSERT_TRUE(orbit.targetObject);
   EXPECT_EQ(orbit.targetObject->name(), "Cam Target");
   EXPECT_NEAR(glm::distance(orbit.targetObject->transform().position(), glm::vec3(6, 2, 3)), 0.0f, 1e-5f);
+}
+
+TEST(CameraRotateTarget, ATargetSetRightAfterAddingLeavesNoStandIn) {
+  Engine engine;
+  SceneObject& camera = engine.createObject("Camera");
+  SceneObject& model = engine.createObject("Model");
+  model.transform().setPosition({0, 0, 12});
+  CameraRotate& orbit = camera.addComponent<CameraRotate>();
+  orbit.targetObject = &model;
+  engine.frame(0.02);
+  EXPECT_EQ(engine.find("Cam Target"), nullptr);
+  EXPECT_EQ(orbit.targetObject.get(), &model);
+  EXPECT_NEAR(glm::distance(orbit.position, glm::vec3(0, 0, 7)), 0.0f, 1e-4f) << "orbits the model";
 }
 
 TEST(CameraRotateClampAngle, WrapsOnceThenClamps) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "gallery_fixture.h"
+#include "platform/core/log.h"
 #include "platform/render/picture.h"
 #include "platform/render/texture.h"
 
@@ -76,7 +77,10 @@ TEST_F(Gallery, AFinishedModelWhosePictureIsGoneShowsItsShippedOne) {
   ASSERT_TRUE(Prefs::setFloat("P0-8", 99.9f));
   std::filesystem::create_directories(data / "List/0");
   std::ofstream(data / "List/0/8.jpg") << "never read: the model is not finished";
+  Log::clear();
   open();
+  EXPECT_FALSE(Log::contains("No picture", LogLevel::Error))
+      << "no row is filled before its picture is there";
   EXPECT_EQ(picture(*modelTile(7)), Resources::load<Sprite>("Images/0/7").get());
   EXPECT_EQ(caption(*modelTile(7)), "100%");
   EXPECT_EQ(picture(*modelTile(8)), Resources::load<Sprite>("Images/0/8").get());
@@ -134,9 +138,15 @@ TEST_F(Gallery, NeitherEscapeNorATapActsWhileTheLoadingPanelShows) {
   open();
   tap(*modelTile(0));
   ASSERT_TRUE(list->loadingPanel->activeSelf());
+  // A second tap in the same frame as the first asks for the play scene lands on the panel.
+  const glm::vec2 other = centreOf(*modelTile(5));
   Input::handleEvent(InputEvent::keyDown(Key::Escape));
+  Input::handleEvent(InputEvent::fingerDown(8, other));
+  engine.frame(kStep);
+  Input::handleEvent(InputEvent::fingerUp(8, other));
   engine.frame(kStep);
   EXPECT_NE(engine.lastRequestedScene(), "Home");
+  EXPECT_EQ(GlobalValues::currentModel, 0);
 }
 
 TEST_F(Gallery, TheRatingPanelOpensOnceAfterTheFirstFinishedModel) {
@@ -178,6 +188,16 @@ TEST_F(Gallery, TheLinksOpenThePrivacyPolicyAndTheTermsOfUse) {
   EXPECT_EQ(opened->opened, (std::vector<std::string>{"https://privacy.example/", "https://terms.example/"}));
 }
 
+TEST_F(Gallery, TheBackgroundDriftsSlowlySideways) {
+  open();
+  ASSERT_TRUE(list->renderer);
+  ASSERT_TRUE(list->renderer->sprite) << "the shipped pattern";
+  const float before = list->renderer->uvRect.x;
+  engine.advance(2.0);
+  EXPECT_NEAR(list->renderer->uvRect.x - before, 0.06f, 1e-3f);
+  EXPECT_EQ(list->renderer->uvRect.y, 0.0f);
+}
+
 TEST_F(Gallery, BackGoesHomeWithOneCategory) {
   open();
   tap(panel("BackgroundPanel/Back"));
@@ -189,6 +209,28 @@ TEST_F(Gallery, ASecondVisitShowsTheGridAtOnce) {
   ASSERT_TRUE(engine.openScene("Gallery"));
   engine.frame(kStep);
   EXPECT_TRUE(gridReady()) << "no load, no second scene";
+}
+
+// A process that opens a model straight away (the developer shortcut) has never been through
+// the home screen: leaving the model still reaches a complete catalogue.
+TEST_F(Gallery, LeavingThePlaySceneOpensTheCatalogueWithItsProgress) {
+  ASSERT_TRUE(writeLevelFile(test::levelWithGroups({2, 2}), data / levelPath(0, 3)));
+  ASSERT_TRUE(Prefs::setInt("IsUserLearning", 1));
+  ASSERT_TRUE(Prefs::setInt("U0-3", 1));
+  GlobalValues::selectedModelsIndex.clear();
+  GlobalValues::currentModel = 3;
+  ASSERT_TRUE(engine.openScene("Main"));
+  engine.advance(0.5);
+  SceneObject* back = engine.find("Canvas")->findChild("TopBar/TopIcons/Back");
+  ASSERT_NE(back, nullptr);
+  tap(*back);
+  for (int i = 0; i < 10 && !gridReady(); ++i) engine.frame(kStep);
+  ASSERT_EQ(engine.sceneName(), "Gallery");
+  ASSERT_TRUE(gridReady());
+  EXPECT_EQ(GlobalValues::selectedModelsIndex.size(), 1u);
+  EXPECT_EQ(GlobalValues::listofList[0].size(), 50u);
+  EXPECT_EQ(caption(*modelTile(3)), "0%");
+  EXPECT_FALSE(locked(*modelTile(3)));
 }
 
 }  // namespace

@@ -2,22 +2,59 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace bloc {
 namespace {
 
+// The process-wide values as the game starts, taken before the first test runs: other tests
+// change them, so reading them in the test itself would depend on the order tests run in.
+struct StartingValues {
+  bool isAmazon = true;
+  int32_t adsOffset = 0;
+  std::vector<std::string> categories;
+  std::vector<int32_t> totalModels, selectedModelsIndex;
+  int32_t currentCategory = -1, currentModel = -1;
+  bool isCategoryScene = false, isDone = true, isPanelOpen = true;
+  std::string bannerID1, bannerID2;
+  bool noPictures = false;
+};
+
+StartingValues& atStart() {
+  static StartingValues values;
+  return values;
+}
+
+class StartingValuesTaken : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    atStart() = {
+        GlobalValues::isAmazon,          GlobalValues::adsOffset,           GlobalValues::categories,
+        GlobalValues::totalModels,       GlobalValues::selectedModelsIndex, GlobalValues::currentCategory,
+        GlobalValues::currentModel,      GlobalValues::isCategoryScene,     GlobalValues::isDone,
+        GlobalValues::isPanelOpen,       GlobalValues::bannerID1,           GlobalValues::bannerID2,
+        GlobalValues::listofList.empty()};
+  }
+};
+
+[[maybe_unused]] const ::testing::Environment* const kTaken =
+    ::testing::AddGlobalTestEnvironment(new StartingValuesTaken);
+
 TEST(GlobalValues, DefaultsOfTheShippedGame) {
-  EXPECT_FALSE(GlobalValues::isAmazon);
-  EXPECT_EQ(GlobalValues::adsOffset, 8);
-  EXPECT_EQ(GlobalValues::categories, std::vector<std::string>{"Classic  House"});
-  EXPECT_EQ(GlobalValues::totalModels, std::vector<int32_t>{50});
-  EXPECT_EQ(GlobalValues::selectedModelsIndex, std::vector<int32_t>{0});
-  EXPECT_EQ(GlobalValues::currentCategory, 0);
-  EXPECT_EQ(GlobalValues::currentModel, 1);
-  EXPECT_TRUE(GlobalValues::isCategoryScene);
-  EXPECT_FALSE(GlobalValues::isDone);
-  EXPECT_FALSE(GlobalValues::isPanelOpen);
-  EXPECT_EQ(GlobalValues::bannerID1, GlobalValues::bannerID2);
-  EXPECT_TRUE(GlobalValues::listofList.empty());
+  const StartingValues& start = atStart();
+  EXPECT_FALSE(start.isAmazon);
+  EXPECT_EQ(start.adsOffset, 8);
+  EXPECT_EQ(start.categories, std::vector<std::string>{"Classic  House"});
+  EXPECT_EQ(start.totalModels, std::vector<int32_t>{50});
+  EXPECT_EQ(start.selectedModelsIndex, std::vector<int32_t>{0});
+  EXPECT_EQ(start.currentCategory, 0);
+  EXPECT_EQ(start.currentModel, 1);
+  EXPECT_TRUE(start.isCategoryScene);
+  EXPECT_FALSE(start.isDone);
+  EXPECT_FALSE(start.isPanelOpen);
+  EXPECT_EQ(start.bannerID1, start.bannerID2);
+  EXPECT_TRUE(start.noPictures);
 }
 
 class TileArithmetic : public ::testing::Test {

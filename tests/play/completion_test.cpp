@@ -161,9 +161,10 @@ TEST_P(DoneAndBack, PlayGoesOnWhereItStood) {
   EXPECT_EQ(Prefs::getString("S0-7"), "1,2");
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, DoneAndBack, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
-  return std::string(info.param ? "AFinishedGroupOnView" : "ThePlayedGroupOnView");
-});
+INSTANTIATE_TEST_SUITE_P(Views, DoneAndBack, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "AFinishedGroupOnView" : "ThePlayedGroupOnView");
+                         });
 
 TEST_F(Completion, AGroupButtonPressedDuringTheFlyInChangesNothing) {
   saveProgress("1,0", 50.0f);
@@ -181,6 +182,54 @@ TEST_F(Completion, AGroupButtonPressedDuringTheFlyInChangesNothing) {
   EXPECT_TRUE(group(1).activeSelf());
 }
 
+TEST_F(Completion, EachGroupLandsWithACollideSoundAndTheShapeSoundEndsTheModel) {
+  saveProgress("2,0", 200.0f / 3.0f);
+  open({1, 1, 1});
+  engine.advance(0.4);
+  const auto collides = [&] { return music->collide->playRequests(); };
+  pickUp(0);
+  carryTo(game->hint->transform().position());
+  lift();
+  const std::uint64_t dropped = collides();
+  EXPECT_EQ(dropped, 1u) << "the drop itself";
+  engine.advance(0.3);
+  const float landed = engine.time();
+  EXPECT_EQ(music->shapeCompletion->playRequests(), 1u);
+  EXPECT_EQ(music->groupCompletion->playRequests(), 0u);
+  // The groups land at 2.3, 2.8 and 3.3 s after the last landing, one sound each.
+  const struct {
+    float at;
+    std::uint64_t heard;
+  } checks[] = {{2.25f, 0}, {2.35f, 1}, {2.75f, 1}, {2.85f, 2}, {3.25f, 2}, {3.35f, 3}, {6.0f, 3}};
+  for (const auto& check : checks) {
+    advanceTo(engine, landed, check.at);
+    EXPECT_EQ(collides() - dropped, check.heard) << check.at << " s";
+  }
+  EXPECT_EQ(music->shapeCompletion->playRequests(), 1u);
+}
+
+TEST_F(Completion, BackOnAFinishedModelLeavesWithoutAClick) {
+  saveProgress("0,2", 100.0f);
+  open({2});
+  engine.advance(0.5);
+  ASSERT_TRUE(GlobalValues::isDone);
+  const std::uint64_t clicks = music->clickSource->playRequests();
+  game->back();
+  frame();
+  EXPECT_EQ(engine.lastRequestedScene(), "Gallery");
+  EXPECT_EQ(music->clickSource->playRequests(), clicks);
+}
+
+TEST_F(Completion, BackInPlayLeavesWithAClick) {
+  open({2});
+  engine.advance(0.5);
+  const std::uint64_t clicks = music->clickSource->playRequests();
+  game->back();
+  frame();
+  EXPECT_EQ(engine.lastRequestedScene(), "Gallery");
+  EXPECT_EQ(music->clickSource->playRequests(), clicks + 1);
+}
+
 TEST_F(Completion, AppreciationWordsPopUpAndFadeAndEveryOneComesUp) {
   open({2});
   Random::seed(7);
@@ -190,7 +239,8 @@ TEST_F(Completion, AppreciationWordsPopUpAndFadeAndEveryOneComesUp) {
     shown.insert(game->appricationText->text);
   }
   EXPECT_EQ(shown, std::set<std::string>(game->wordFroAppreciation.begin(), game->wordFroAppreciation.end()));
-  EXPECT_TRUE(shown.contains("Magnificant"));
+  EXPECT_TRUE(shown.contains("Magnificent"));
+  EXPECT_FALSE(shown.contains("Magnificant")) << "the word is shown as it is spelt";
 
   engine.advance(2.0);
   const float start = engine.time();

@@ -133,13 +133,23 @@ std::vector<glm::vec2> creepUp(int events, float pixelsPerEvent) {
   return path;
 }
 
+// Half a pixel up per event, then a jump to 41 pixels on event `jump`.
+std::vector<glm::vec2> slowThenJump(int jump) {
+  std::vector<glm::vec2> path = creepUp(jump - 1, 0.5f);
+  path.emplace_back(0.0f, 41.0f);
+  return path;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Gestures, StripGesture,
     ::testing::Values(GestureCase{"QuickAndUpward", {{10, 41}}, true},
                       GestureCase{"UpwardButMoreSideways", {{50, 41}}, false},
                       GestureCase{"JustFortyPixels", {{0, 40}}, false},
                       GestureCase{"FortyOnePixelsOnTheLastDecidingEvent", creepUp(39, 41.0f / 39.0f), true},
-                      GestureCase{"CreepingUpward", creepUp(100, 1.0f), false}),
+                      GestureCase{"CreepingUpward", creepUp(100, 1.0f), false},
+                      GestureCase{"JumpOnTheLastDecidingEvent", slowThenJump(39), true},
+                      GestureCase{"JumpOneEventTooLate", slowThenJump(40), false},
+                      GestureCase{"FortyOnePixelsOneEventTooLate", creepUp(40, 41.0f / 40.0f), false}),
     [](const ::testing::TestParamInfo<GestureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PartStrip, AGroupsLastLandingFillsTheBarAndEndsTheGroup) {

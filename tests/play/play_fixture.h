@@ -17,11 +17,13 @@
 #include <vector>
 
 #include "camera/camera_pan.h"
+#include "frontend/music_manager.h"
 #include "frontend/small_components.h"
 #include "frontend/video_tutorial.h"
 #include "level/global_values.h"
 #include "level/level_file.h"
 #include "level/triple.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 #include "platform/io/data_folders.h"
 #include "platform/io/preference_store.h"
@@ -118,6 +120,7 @@ class PlayScene : public ::testing::Test, public UiScene {
     Log::clear();
   }
   ~PlayScene() override {
+    MusicManager::controller = nullptr;
     GlobalValues::isPanelOpen = false;
     GlobalValues::isDone = false;
     GlobalValues::modelProgressBar = nullptr;
@@ -193,6 +196,8 @@ class PlayScene : public ::testing::Test, public UiScene {
   ScrollRect* strip = nullptr;
   Toast* toast = nullptr;
   SceneObject* topBar = nullptr;
+  // The sound object, with silent sources that count what they are asked to play.
+  MusicManager* music = nullptr;
   glm::vec2 finger{0.0f};
 
  private:
@@ -221,6 +226,19 @@ class PlayScene : public ::testing::Test, public UiScene {
     makeBars();
     makeTemplates();
     makeWorld();
+    makeMusic();
+  }
+
+  void makeMusic() {
+    SceneObject& object = engine.createObject("Music");
+    music = &object.addComponent<MusicManager>();
+    for (Ref<AudioSource>* source :
+         {&music->backgroundSource, &music->clickSource, &music->colorSource, &music->colorButtonSource,
+          &music->collide, &music->groupCompletion, &music->shapeCompletion}) {
+      AudioSource& silent = object.createChild("Source").addComponent<AudioSource>();
+      silent.playOnAwake = false;
+      *source = silent;
+    }
   }
 
   SceneObject& panel(SceneObject& parent, const std::string& name, glm::vec2 anchorMin, glm::vec2 anchorMax,

@@ -166,7 +166,7 @@ TEST_P(Refusal, NeitherCrashesNorTouchesSavedProgress) {
   EXPECT_TRUE(Log::contains("The model cannot be played", LogLevel::Error));
   EXPECT_EQ(toast->toast_Text->text, "This model cannot be opened.");
   EXPECT_EQ(toast->_canvasGroup->alpha, 1.0f);
-  engine.advance(GameManager::kToastSeconds + 0.1);
+  engine.advance(GameManager::kToastSeconds);  // the toast is read first
   EXPECT_EQ(engine.lastRequestedScene(), "Gallery");
   EXPECT_EQ(game->character->childCount(), 1u) << "only the frame holder: nothing was built";
   EXPECT_EQ(game->buttonList->childCount(), 0u);
@@ -214,7 +214,7 @@ TEST_F(SavedProgress, ASavedStateOfAnotherTypeIsRefusedAndKept) {
   ASSERT_TRUE(Prefs::setInt("S0-7", 1));
   open();
   EXPECT_FALSE(game->isPlayable());
-  engine.advance(GameManager::kToastSeconds + 0.1);
+  engine.advance(GameManager::kToastSeconds);
   EXPECT_EQ(engine.lastRequestedScene(), "Gallery");
   engine.applicationQuitting();
   EXPECT_EQ(Prefs::getInt("S0-7", -1), 1);

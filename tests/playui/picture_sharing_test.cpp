@@ -144,6 +144,25 @@ TEST_F(PlayPictures, TwoCapturesInOneFrameBothShowWhiteAndTheSkyComesBack) {
   EXPECT_EQ(camera->backgroundColor, sky);
 }
 
+TEST_F(PlayPictures, ACaptureInTheFrameTheCompletionViewOpensLeavesItsIconsAsItSetThem) {
+  openModel(false);
+  ui->share();
+  game->done();  // in the same frame, before the picture is taken
+  engine.frame(kStep);
+  EXPECT_TRUE(game->bottomIcons->activeSelf()) << "the completion view's row stays";
+  EXPECT_FALSE(canvasChild("Scroller").activeSelf()) << "the part strip stays hidden";
+  EXPECT_EQ(markedOutside(ui->texture, modelArea()), 0);
+
+  ui->downloadImageToGallery();
+  game->back();  // back to play in the frame of the capture
+  engine.frame(kStep);
+  EXPECT_FALSE(game->bottomIcons->activeSelf());
+  EXPECT_TRUE(canvasChild("Scroller").activeSelf());
+  engine.frame(kStep);
+  EXPECT_GT(markedOutside(ScreenCapture::readPixels({0, 0, 1080, 1920}), modelArea()), 1000)
+      << "the controls are drawn again";
+}
+
 struct GalleryCase {
   const char* name;
   Permission state;

@@ -128,13 +128,14 @@ TEST_F(MainScene, ALevelThatCannotBeReadShowsTheToastAndAsksForTheCatalogue) {
   std::ofstream(levelFile()) << "{ not a level";
   open();
   EXPECT_FALSE(game->isPlayable());
-  // The toast is the play scene's, so the catalogue waits until it has been read.
   ASSERT_TRUE(Toast::current);
   EXPECT_EQ(Toast::current->toast_Text->text, "This model cannot be opened.");
   EXPECT_EQ(Toast::current->_canvasGroup->alpha, 1.0f);
-  EXPECT_NE(engine.lastRequestedScene(), "Gallery");
-  engine.advance(GameManager::kToastSeconds + 0.1);
-  EXPECT_EQ(engine.lastRequestedScene(), "Gallery");
+  // The toast is read before the catalogue replaces the play scene.
+  engine.advance(1.4);
+  EXPECT_EQ(engine.sceneName(), "Main");
+  engine.advance(0.2);
+  EXPECT_EQ(engine.sceneName(), "Gallery");
 }
 
 }  // namespace

@@ -68,6 +68,23 @@ TEST_F(StoreSafety, ADamagedStoreIsToldOnceByAToast) {
   EXPECT_EQ(toastAlpha(), 0.0f);
 }
 
+TEST_F(StoreSafety, TheToastWaitsForTheTutorialToClose) {
+  std::ofstream(storeFile(), std::ios::binary) << std::string(3000, 'z');
+  Prefs::use(PreferenceStore::open(storeFile()));  // reset: the tutorial comes back
+  ASSERT_TRUE(writeLevelFile(test::levelWithGroups({3, 2}), levelFile()));
+  open();
+  ASSERT_TRUE(GlobalValues::isPanelOpen);
+  engine.advance(1.0);
+  EXPECT_EQ(toastAlpha(), 0.0f);
+
+  SceneObject* close = game->videoPlayerObject->findChild("Card/Close");
+  ASSERT_NE(close, nullptr);
+  tap(*close);
+  ASSERT_FALSE(GlobalValues::isPanelOpen);
+  EXPECT_EQ(toastAlpha(), 1.0f);
+  EXPECT_EQ(toast().toast_Text->text, StoreNotice::message({PreferenceStore::Notice::MovedAside}));
+}
+
 TEST(StoreNoticeText, NamesEachProblemOnItsOwnLines) {
   using Notice = PreferenceStore::Notice;
   EXPECT_EQ(StoreNotice::message({}), "");

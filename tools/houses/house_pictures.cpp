@@ -18,11 +18,13 @@ constexpr float kFieldOfView = 30.0f;
 constexpr float kElevation = 0.0f;
 const glm::vec4 kBackground{0.93f, 0.94f, 0.96f, 1.0f};
 
-// Light grey-blue that keeps a trace of each colour's lightness, so roofs still read darker.
+// The model's own colour, faded: much less saturated and lighter, so fifty tiles still tell
+// their houses apart, while a finished model's full-colour picture stands out among them.
 glm::vec4 muted(glm::vec4 colour) {
-  const float lightness = glm::dot(glm::vec3(colour), glm::vec3(0.3f, 0.59f, 0.11f));
-  const float v = 0.6f + 0.35f * lightness;
-  return {v * 0.86f, v * 0.91f, v, 1.0f};
+  const glm::vec3 rgb(colour);
+  const float lightness = glm::dot(rgb, glm::vec3(0.3f, 0.59f, 0.11f));
+  const glm::vec3 faded = glm::mix(glm::vec3(lightness), rgb, 0.45f);
+  return {glm::mix(faded, glm::vec3(1.0f), 0.45f), 1.0f};
 }
 
 // Half the width of the model's parts around its root: a sphere that holds it however it turns.

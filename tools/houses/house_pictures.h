@@ -1,6 +1,6 @@
 #pragma once
 // Pictures of the house models, drawn headless by the game's renderer: a model's catalogue
-// picture in the muted look of a house not yet rebuilt, a full-colour view for checking it by
+// picture in the faded look of a house not yet rebuilt (its own colours, paler), a full-colour view for checking it by
 // eye, and the category's picture of a few houses side by side in colour.
 
 #include <filesystem>

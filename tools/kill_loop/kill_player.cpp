@@ -73,8 +73,10 @@ class Player {
   }
 
   void placeNextPart() {
-    const int32_t index = game_->numberofPartCompletedInRequiredGroup - game_->alreadyCompletedInRequiredGroup;
-    SceneObject* button = game_->buttonList ? game_->buttonList->child(static_cast<std::size_t>(index)) : nullptr;
+    const int32_t index =
+        game_->numberofPartCompletedInRequiredGroup - game_->alreadyCompletedInRequiredGroup;
+    SceneObject* button =
+        game_->buttonList ? game_->buttonList->child(static_cast<std::size_t>(index)) : nullptr;
     if (!button || !game_->hint) return;
     const glm::vec2 from = centreOf(*button);
     const glm::vec2 to(camera_->worldToScreenPoint(game_->hint->transform().position()));

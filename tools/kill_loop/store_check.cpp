@@ -44,7 +44,8 @@ std::optional<int32_t> placedParts(const fs::path& dataDir, int32_t model, const
     return std::nullopt;
   }
   int32_t placed = k;
-  for (int32_t i = 0; i < g; ++i) placed += static_cast<int32_t>(level->parent[static_cast<std::size_t>(i)].child.size());
+  for (int32_t i = 0; i < g; ++i)
+    placed += static_cast<int32_t>(level->parent[static_cast<std::size_t>(i)].child.size());
   return placed;
 }
 

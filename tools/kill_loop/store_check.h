@@ -28,6 +28,7 @@ struct Verdict {
 Verdict checkStore(const std::filesystem::path& dataDir, const std::optional<Saved>& last);
 
 // Parts placed by a saved state, or nothing when it does not fit the level.
-std::optional<int32_t> placedParts(const std::filesystem::path& dataDir, int32_t model, const std::string& state);
+std::optional<int32_t> placedParts(const std::filesystem::path& dataDir, int32_t model,
+                                   const std::string& state);
 
 }  // namespace bloc::kill_loop

@@ -25,6 +25,7 @@ AudioSource::AudioSource(const AudioSource& other)
 AudioSource::~AudioSource() = default;
 
 void AudioSource::play() {
+  ++playRequests_;
   Mix_Chunk* chunk = clip && Audio::isOpen() ? clip->chunk() : nullptr;
   if (chunk == nullptr) {
     stop();

@@ -6,6 +6,7 @@
 // and `mute` are heard from the next frame. Without an audio device a source is silent and
 // reports that it is not playing.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/audio/audio_clip.h"
@@ -34,6 +35,8 @@ class AudioSource : public Component {
   void play();
   void stop();
   bool isPlaying() const;
+  // How many times the source was asked to play, whether or not anything could sound.
+  std::uint64_t playRequests() const { return playRequests_; }
   // Seconds into the clip that the mixer has reached, muted or not; 0 when not playing.
   float time() const;
 
@@ -52,6 +55,7 @@ class AudioSource : public Component {
   // A looping clip was asked to play before the device opened.
   bool waiting_ = false;
   std::unique_ptr<MixerChannel> channel_;
+  std::uint64_t playRequests_ = 0;
 };
 
 }  // namespace bloc

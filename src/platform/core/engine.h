@@ -2,8 +2,9 @@
 // The engine core: owns the live scene tree, registered scenes, the clock, routines, deferred
 // calls and tweens, and runs the frame.
 //
-// One frame: input -> start of new components -> update -> routines and deferred calls ->
-// tweens -> lateUpdate -> render -> end-of-frame routines -> destruction queue -> scene change.
+// One frame: input -> calls posted from other threads -> overlay -> start of new components ->
+// update -> routines and deferred calls -> tweens -> lateUpdate -> render -> end-of-frame
+// routines -> destruction queue -> scene change.
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/main_thread_queue.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/scheduler.h"
 #include "platform/core/tween.h"
@@ -93,10 +95,21 @@ class Engine {
   // The platform plugs its input and drawing into the frame.
   void setInputStage(Stage stage) { inputStage_ = std::move(stage); }
   void setRenderStage(Stage stage) { renderStage_ = std::move(stage); }
+  // Runs after the posted calls, before any component: something shown over every scene (a
+  // full-screen ad) takes the frame's input here and moves on the frame's clock.
+  void setOverlayStage(Stage stage) { overlayStage_ = std::move(stage); }
+
+  // Calls posted from any thread run at the second step of the next frame.
+  MainThreadQueue& mainThread() { return *mainThread_; }
+  // A handle for other threads; posting through it after the engine ended does nothing.
+  std::weak_ptr<MainThreadQueue> mainThreadQueue() const { return mainThread_; }
 
   // App lifecycle, passed to every live component.
   void applicationPaused(bool paused);
   void applicationQuitting();
+  // Game code asks to end the app; the app's loop stops once the current frame is done.
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
 
   // Calls the method on the components of the live object found by name.
   bool sendMessage(std::string_view objectName, std::string_view method, const std::any& arg = {});
@@ -120,7 +133,6 @@ class Engine {
  private:
   friend class SceneObject;
   friend class Component;
-
 
   void endBuild();
   void registerLive(Component& component);
@@ -160,8 +172,11 @@ class Engine {
   double time_ = 0.0;
   int64_t frameCount_ = 0;
   bool inFrame_ = false;
+  bool quitRequested_ = false;
   Stage inputStage_;
   Stage renderStage_;
+  Stage overlayStage_;
+  std::shared_ptr<MainThreadQueue> mainThread_ = std::make_shared<MainThreadQueue>();
 
   Scheduler scheduler_{*this};
   Tweens tweens_;

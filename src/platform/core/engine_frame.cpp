@@ -15,21 +15,25 @@ void Engine::frame(double deltaSeconds) {
 
   // 1. Input of this frame.
   if (inputStage_) inputStage_();
-  // 2. Components that became live since the last frame start.
+  // 2. What other threads posted since the last frame.
+  mainThread_->runPending();
+  // 3. An overlay over every scene, which may take this frame's input for itself.
+  if (overlayStage_) overlayStage_();
+  // 4. Components that became live since the last frame start.
   runStarts();
-  // 3. Per-frame behaviour.
+  // 5. Per-frame behaviour.
   forEachLive([this](Component& c) { runStep(c, &Component::update, "update"); });
-  // 4. Routines whose wait is over, and deferred calls that are due.
+  // 6. Routines whose wait is over, and deferred calls that are due.
   scheduler_.resumeDue();
-  // 5. Tweens.
+  // 7. Tweens.
   tweens_.advance(static_cast<float>(deltaSeconds));
-  // 6. Late behaviour, after everything has moved (cameras follow here).
+  // 8. Late behaviour, after everything has moved (cameras follow here).
   forEachLive([this](Component& c) { runStep(c, &Component::lateUpdate, "lateUpdate"); });
-  // 7. Drawing.
+  // 9. Drawing.
   if (renderStage_) renderStage_();
-  // 8. Routines that read the finished frame.
+  // 10. Routines that read the finished frame.
   scheduler_.resumeEndOfFrame();
-  // 9. Destruction, then a requested scene change.
+  // 11. Destruction, then a requested scene change.
   flushDestroyQueue();
   if (loadingAsync_) {
     auto load = std::move(loadingAsync_);

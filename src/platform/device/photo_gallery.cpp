@@ -26,7 +26,8 @@ std::filesystem::path fromEnvironment(const char* name) {
 std::filesystem::path freeName(const std::filesystem::path& wanted) {
   std::filesystem::path file = wanted;
   for (int n = 2; std::filesystem::exists(file); ++n) {
-    file = wanted.parent_path() / (wanted.stem().string() + "_" + std::to_string(n) + wanted.extension().string());
+    file = wanted.parent_path() /
+           (wanted.stem().string() + "_" + std::to_string(n) + wanted.extension().string());
   }
   return file;
 }
@@ -60,6 +61,7 @@ Permission DesktopPhotoGallery::save(const Picture& picture, std::string_view al
     Log::error("Cannot save " + file.string() + ": " + written.error());
     return Permission::Denied;
   }
+  Log::info("Saved " + file.string());
   return Permission::Granted;
 }
 

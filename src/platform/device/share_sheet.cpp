@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -56,6 +57,22 @@ std::string freeStem(const std::filesystem::path& folder, const std::string& ste
   return candidate;
 }
 
+// A file address for a folder whose name may hold blanks or other letters an address may not.
+std::string fileAddress(const std::filesystem::path& folder) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string address = "file://";
+  for (const unsigned char c : folder.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      address += static_cast<char>(c);
+    } else {
+      address += '%';
+      address += kHex[c >> 4];
+      address += kHex[c & 0xF];
+    }
+  }
+  return address;
+}
+
 }  // namespace
 
 ShareSheet& ShareSheet::current() { return *installed(); }
@@ -92,7 +109,8 @@ Status DesktopShareSheet::share(const ShareContent& content) {
     return written;
   }
   if (Status copied = clipboard_(content.text); !copied) Log::error(copied.error());
-  return UrlOpener::current().open("file://" + folder_.string());
+  Log::info("Shared into " + folder_.string() + " as " + stem + " (the text is on the clipboard too)");
+  return UrlOpener::current().open(fileAddress(folder_));
 }
 
 Status RecordingShareSheet::share(const ShareContent& content) {

@@ -34,6 +34,7 @@ struct InputState {
   glm::vec2 scrollFrame{0.0f};
 
   std::set<std::string, std::less<>> unknownAxes;
+  bool claimed = false;
 
   InputState() { mouseTouches.setEmulation(kEmulateByDefault); }
 };
@@ -119,6 +120,7 @@ bool Input::gestureEmulation() { return state().mouseTouches.emulation(); }
 
 void Input::beginFrame() {
   InputState& s = state();
+  s.claimed = false;
   s.mouseTouches.beginFrame();
   s.tracker.beginFrame();
   s.keys.beginFrame();
@@ -134,6 +136,7 @@ void Input::beginFrame() {
 
 void Input::reset() {
   InputState& s = state();
+  s.claimed = false;
   s.tracker.clear();
   s.mouseTouches.clear();
   s.keys.clear();
@@ -143,7 +146,10 @@ void Input::reset() {
   s.scrollPending = s.scrollFrame = glm::vec2(0.0f);
 }
 
-int Input::touchCount() { return static_cast<int>(state().tracker.touches().size()); }
+void Input::claimFrame() { state().claimed = true; }
+bool Input::frameClaimed() { return state().claimed; }
+
+int Input::touchCount() { return static_cast<int>(touches().size()); }
 
 Touch Input::getTouch(int index) {
   auto all = touches();
@@ -155,7 +161,10 @@ Touch Input::getTouch(int index) {
   return all[static_cast<std::size_t>(index)];
 }
 
-std::span<const Touch> Input::touches() { return state().tracker.touches(); }
+std::span<const Touch> Input::touches() {
+  if (state().claimed) return {};
+  return state().tracker.touches();
+}
 
 PointerState Input::primaryPointer() {
   auto all = touches();
@@ -163,20 +172,27 @@ PointerState Input::primaryPointer() {
   return {mousePosition(), getMouseButton(kMouseLeft)};
 }
 
-bool Input::getMouseButton(int button) { return validButton(button) && state().mouseButtons.held(button); }
-bool Input::getMouseButtonDown(int button) {
-  return validButton(button) && state().mouseButtons.down(button);
+bool Input::getMouseButton(int button) {
+  return validButton(button) && !state().claimed && state().mouseButtons.held(button);
 }
-bool Input::getMouseButtonUp(int button) { return validButton(button) && state().mouseButtons.up(button); }
+bool Input::getMouseButtonDown(int button) {
+  return validButton(button) && !state().claimed && state().mouseButtons.down(button);
+}
+bool Input::getMouseButtonUp(int button) {
+  return validButton(button) && !state().claimed && state().mouseButtons.up(button);
+}
 glm::vec2 Input::mousePosition() { return state().mouseFrame; }
-glm::vec2 Input::mouseScrollDelta() { return state().scrollFrame; }
+glm::vec2 Input::mouseScrollDelta() { return state().claimed ? glm::vec2(0.0f) : state().scrollFrame; }
 
-bool Input::getKey(Key key) { return state().keys.held(static_cast<std::size_t>(key)); }
-bool Input::getKeyDown(Key key) { return state().keys.down(static_cast<std::size_t>(key)); }
-bool Input::getKeyUp(Key key) { return state().keys.up(static_cast<std::size_t>(key)); }
+bool Input::getKey(Key key) { return !state().claimed && state().keys.held(static_cast<std::size_t>(key)); }
+bool Input::getKeyDown(Key key) {
+  return !state().claimed && state().keys.down(static_cast<std::size_t>(key));
+}
+bool Input::getKeyUp(Key key) { return !state().claimed && state().keys.up(static_cast<std::size_t>(key)); }
 
 float Input::getAxis(std::string_view name) {
   const InputState& s = state();
+  if (s.claimed && name.starts_with("Mouse ")) return 0.0f;
   if (name == "Mouse X") return s.mouseDelta.x * kMouseAxisScale;
   if (name == "Mouse Y") return s.mouseDelta.y * kMouseAxisScale;
   if (name == "Mouse ScrollWheel") return s.scrollFrame.y * kScrollAxisPerNotch;

@@ -49,6 +49,11 @@ class Input {
 
   // The engine's input stage: this frame's state from the events since the last one.
   static void beginFrame();
+  // Something over every scene (a full-screen ad) takes this frame's input: until the next
+  // beginFrame every query below reads as if nobody touched anything. Tracking goes on, so a
+  // finger that stays down is seen again once frames are no longer claimed.
+  static void claimFrame();
+  static bool frameClaimed();
   // Forgets every touch, press and queued event (tests, scene starts). Keeps the screen size
   // and the gesture switch.
   static void reset();

@@ -4,6 +4,7 @@
 // surface over what is behind it. Materials are shared by every renderer that uses them; see
 // MeshRenderer::material() for a renderer's own copy.
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@ class Material {
   glm::vec4 color{1.0f};
   bool lit = true;
   std::shared_ptr<Texture> texture;
+  // Added to the texture coordinates: moving it scrolls the picture (see Texture::Wrap).
+  glm::vec2 textureOffset{0.0f};
   // Blends even at colour alpha 1 without a texture alpha: meshes whose vertex colours carry
   // the alpha (UI).
   bool blend = false;
@@ -33,6 +36,9 @@ class Material {
   // The render texture is looked up where the fragment is on the screen, not by the mesh's
   // texture coordinates: a mirror shows what its camera drew for that same spot of the view.
   bool screenSpaceTexture = false;
+  // Darkens lines about a pixel wide along the edges of the mesh's bounding box by this share
+  // (0 to 1), so that blocks side by side in one colour still read as blocks when small.
+  float edgeLines = 0.0f;
 
   bool transparent() const { return blend || color.a < 1.0f || (texture && texture->hasAlpha()); }
 };

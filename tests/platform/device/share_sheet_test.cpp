@@ -63,7 +63,8 @@ TEST_F(DesktopShare, LeavesThePictureAndTheTextInTheFolderOpensItAndCopiesTheTex
   EXPECT_EQ(contentOf(files[0]), "png bytes");
   EXPECT_EQ(contentOf(files[1]), "Bloc\n\nLook at this\nhttps://store/x\n");
   EXPECT_EQ(clipboard, content.text);
-  EXPECT_EQ(opened->opened, std::vector<std::string>{"file://" + (pictures.path() / "Bloc Shared").string()});
+  EXPECT_EQ(opened->opened, std::vector<std::string>{"file://" + pictures.path().string() + "/Bloc%20Shared"})
+      << "the blank is written as an address writes it";
 
   // A second share within the same second keeps the first.
   ASSERT_TRUE(desktop.share(content));

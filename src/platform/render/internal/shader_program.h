@@ -25,12 +25,16 @@ class ShaderProgram {
     GLint lit = -1;
     GLint textured = -1;
     GLint texture = -1;
+    GLint textureOffset = -1;
     GLint lightDirection = -1;  // towards the light
     GLint lightColor = -1;
     GLint ambient = -1;        // from above
     GLint ambientGround = -1;  // from below
     GLint screenUv = -1;       // textures looked up by the fragment's place on the screen
     GLint viewport = -1;       // its size in pixels
+    GLint edgeLines = -1;      // how dark the lines along the mesh box's edges are
+    GLint boundsMin = -1;      // the mesh's box
+    GLint boundsMax = -1;
     GLint specular = -1;
     GLint shininess = -1;
     GLint cameraPosition = -1;
