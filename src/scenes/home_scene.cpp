@@ -98,9 +98,9 @@ Toggle& makeToggle(SceneObject& card, const std::string& name, float y, const st
       row.object(), "Box",
       {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {-90, 0}, .size = {180, 100}}, kToggleOff);
   box.raycastTarget = false;
+  // The mark fades out when the toggle is off, leaving the grey box: green is on.
   Image& mark = image(box.object(), "Mark", fill(), kToggleOn);
   mark.raycastTarget = false;
-  label(mark.object(), "On", fill(), "On", 48, palette::kWhite);
   Toggle& toggle = row.object().addComponent<Toggle>();
   toggle.graphic = mark;
   return toggle;
@@ -119,9 +119,13 @@ void makeHomePanel(SceneObject& canvas, Home& home) {
     Image& letter = image(title, std::string(1, letters[i]),
                           {.position = {-330.0f + 220.0f * i, 0}, .size = {200, 280}}, palette::kWhite);
     letter.sprite = Resources::load<Sprite>("Title/" + std::to_string(i));
-    letter.type = Image::Type::Filled;
-    letter.fillMethod = Image::FillMethod::Horizontal;
-    letter.fillOrigin = Image::FillOrigin::Left;
+    // The first three are written in by their fill; the last pops in by its scale, whole, so
+    // its picture is a plain one that a fill amount does not cut.
+    if (i < 3) {
+      letter.type = Image::Type::Filled;
+      letter.fillMethod = Image::FillMethod::Horizontal;
+      letter.fillOrigin = Image::FillOrigin::Left;
+    }
     letter.raycastTarget = false;
     letter.object().addComponent<TitleAnimation>();
   }
@@ -131,7 +135,7 @@ void makeHomePanel(SceneObject& canvas, Home& home) {
       .onClick.addListener(callOn(home.object(), "Play"));
   SceneObject& row =
       widget(content, "Links",
-             {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .position = {0, 520}, .size = {960, 170}});
+             {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .position = {0, 590}, .size = {960, 170}});
   button(row, "Like", {.position = {-320, 0}, .size = {280, 150}}, palette::kInk, "Like", 52)
       .onClick.addListener(callOn(home.object(), "likeUs"));
   button(row, "Rate", {.position = {0, 0}, .size = {280, 150}}, palette::kInk, "Rate", 52)
@@ -139,8 +143,9 @@ void makeHomePanel(SceneObject& canvas, Home& home) {
   button(row, "Share", {.position = {320, 0}, .size = {280, 150}}, palette::kInk, "Share", 52)
       .onClick.addListener(callOn(home.object(), "shareUs"));
 
+  // Clear of the banner ad along the bottom edge.
   SceneObject& corner = widget(
-      content, "Corner", {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 200}, .size = {0, 170}});
+      content, "Corner", {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 330}, .size = {0, 170}});
   button(corner, "Settings", {.position = {-230, 0}, .size = {400, 150}}, palette::kInk, "Settings", 52)
       .onClick.addListener(callOn(home.object(), "setting"));
   Button& help = button(corner, "HowToPlay", {.position = {230, 0}, .size = {400, 150}}, palette::kInk,
@@ -217,7 +222,8 @@ void buildHomeScene(Engine& engine) {
   makeSettingPanel(canvas, home);
   makeTutorialPanel(canvas, home);
   makeExitPanel(canvas, home);
-  if (const std::shared_ptr<Sprite> shared = Resources::load<Sprite>("Icon/bloc")) home.icon = shared->texture;
+  if (const std::shared_ptr<Sprite> shared = Resources::load<Sprite>("Icon/bloc"))
+    home.icon = shared->texture;
   // The ads object, like the other process-wide objects, comes with the first visit only.
   if (!GlobalValues::isScriptPrefabInstantiated) createAdsObject(engine);
 }

@@ -67,6 +67,7 @@ class HomeScene : public DiskAudioTest {
     LevelInstallation::wait();
     Input::reset();
     GlobalValues::isScriptPrefabInstantiated = false;
+    GlobalValues::adsActive = false;
     GlobalValues::isCategoryScene = false;
     GlobalValues::isPanelOpen = false;
     GlobalValues::listofList.clear();
@@ -114,11 +115,12 @@ class HomeScene : public DiskAudioTest {
     frame();
     Input::handleEvent(InputEvent::keyUp(Key::Escape));
   }
-  int musicObjects() const {
+  int rootsNamed(std::string_view name) const {
     int count = 0;
-    for (SceneObject* root : engine.roots()) count += root->name() == "Music" ? 1 : 0;
+    for (SceneObject* root : engine.roots()) count += root->name() == name ? 1 : 0;
     return count;
   }
+  int musicObjects() const { return rootsNamed("Music"); }
 
   TempDir data;
   Engine engine;

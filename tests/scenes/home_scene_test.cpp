@@ -4,8 +4,10 @@
 #include <functional>
 #include <memory>
 
+#include "ads/ads_script.h"
 #include "level/level_installation.h"
 #include "platform/core/transform.h"
+#include "platform/render/headless.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
@@ -29,6 +31,10 @@ TEST_F(HomeScene, FirstVisitMakesTheProcessWideObjectsOnceAndLaterVisitsNone) {
   EXPECT_EQ(GlobalValues::listofList.size(), 1u) << "one picture list per category";
   EXPECT_TRUE(player->backgroundSource->isPlaying());
 
+  // The ads creator starts on the first frame and makes the ads object on the second.
+  frame();
+  EXPECT_EQ(rootsNamed(Ads_Script::kObjectName), 1);
+
   GlobalValues::listofList[0].push_back(nullptr);
   ASSERT_TRUE(engine.loadScene("Home"));
   frame();
@@ -36,6 +42,8 @@ TEST_F(HomeScene, FirstVisitMakesTheProcessWideObjectsOnceAndLaterVisitsNone) {
   EXPECT_EQ(musicObjects(), 1);
   EXPECT_EQ(MusicManager::controller.get(), player);
   EXPECT_EQ(GlobalValues::listofList[0].size(), 1u) << "the lists are made only once";
+  EXPECT_EQ(rootsNamed(Ads_Script::kObjectName), 1);
+  EXPECT_EQ(engine.find("Ads Creator"), nullptr) << "a later visit brings no ads creator";
 }
 
 TEST_F(HomeScene, OnePlayerWhenThePlaySceneWasOpenedBeforeTheFirstHomeVisit) {
@@ -292,6 +300,25 @@ TEST_F(HomeScene, TheBackgroundScrollsWithTime) {
   EXPECT_NEAR(screen.renderer->material().textureOffset.x - before, 0.06f, 1e-3f);
   ASSERT_TRUE(screen.renderer->material().texture);
   EXPECT_EQ(screen.renderer->material().texture->wrap, Texture::Wrap::Repeat);
+}
+
+TEST_F(HomeScene, AllFourTitleLettersShowOnceWrittenIn) {
+  auto headless = HeadlessRenderer::open(540, 960);
+  ASSERT_TRUE(headless) << headless.error();
+  (*headless)->attach(engine);
+  Home& screen = open();
+  engine.advance(2.5);
+  const fs::path shot = data / "title.png";
+  ASSERT_TRUE((*headless)->renderFramesToPng(engine, 1, shot));
+  engine.setRenderStage({});
+  auto picture = Picture::load(shot);
+  ASSERT_TRUE(picture) << picture.error();
+  // Without their pictures the letters are plain white, brighter than any background tile.
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec2 centre = centreOf(*screen.title->child(i));
+    const glm::u8vec4 pixel = picture->pixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    EXPECT_GT(pixel.r, 245) << "letter " << i;
+  }
 }
 
 // Plays a list of input events, each in the frame given, while the app's own loop runs.
