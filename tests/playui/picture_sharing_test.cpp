@@ -299,7 +299,9 @@ TEST_F(PlayPictures, SharingWhileLeavingForHomeEndsQuietly) {
   EXPECT_EQ(engine.lastRequestedScene(), "Home");
   engine.advance(0.5);
   EXPECT_EQ(engine.sceneName(), "Home");
-  EXPECT_FALSE(Sharing::sharing) << "the play scene's service went with it";
+  ASSERT_TRUE(Sharing::sharing) << "the home screen has a service of its own";
+  EXPECT_EQ(Sharing::sharing.get(), engine.find("Sharing")->getComponent<Sharing>())
+      << "the play scene's service went with it";
 }
 
 // Without a screen the capture never comes; the share gives up instead of waiting for ever.

@@ -7,6 +7,7 @@
 #include "ads/ads_script.h"
 #include "level/level_installation.h"
 #include "platform/core/transform.h"
+#include "platform/device/share_sheet.h"
 #include "platform/render/headless.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -244,29 +245,29 @@ TEST_F(HomeScene, LikeAndRateOpenTheirAddressesWithTheSystem) {
   EXPECT_EQ((*opened)[2], Settings::text("addresses.storeAppPrefix") + "com.blocgames.bloc");
 }
 
-// Stands in for the scene's sharing service.
-class SharingDouble : public Component {
- public:
-  std::vector<std::shared_ptr<Texture>> shared;
-  void ShareScreenshotWithText(std::shared_ptr<Texture> texture) { shared.push_back(std::move(texture)); }
-  const MethodTable& methods() const override {
-    static const MethodTable table = MethodTable::of<SharingDouble>().add(
-        "ShareScreenshotWithText", &SharingDouble::ShareScreenshotWithText);
-    return table;
-  }
-};
-
 TEST_F(HomeScene, ShareHandsTheIconToTheSharingServiceOrLogsWithoutOne) {
+  auto recording = std::make_unique<RecordingShareSheet>();
+  RecordingShareSheet& sheet = *recording;
+  ShareSheet::use(std::move(recording));
   Home& screen = open();
-  screen.icon = std::make_shared<Texture>(Picture(4, 4, 4));
+  Picture icon(4, 4, 4);
+  icon.setPixel(1, 2, {10, 20, 30, 255});
+  screen.icon = std::make_shared<Texture>(icon);
+  tap("HomePanel/Links/Share");
+  frame();
+  ASSERT_EQ(sheet.shared.size(), 1u) << "the icon is written at once, so nothing waits for it";
+  EXPECT_EQ(sheet.shared[0].content.files, std::vector<std::filesystem::path>{data / "screenshot.png"});
+  Result<Picture> sent = Picture::decode(sheet.shared[0].fileBytes[0]);
+  ASSERT_TRUE(sent) << sent.error();
+  EXPECT_EQ(sent->bytes(), icon.bytes());
+
+  engine.destroy(*engine.find("Sharing"));
+  frame();
   Log::clear();
   tap("HomePanel/Links/Share");
   EXPECT_TRUE(Log::contains("no sharing service", LogLevel::Error));
-
-  SharingDouble& sharing = engine.createObject("Sharing").addComponent<SharingDouble>();
-  tap("HomePanel/Links/Share");
-  ASSERT_EQ(sharing.shared.size(), 1u);
-  EXPECT_EQ(sharing.shared[0], screen.icon);
+  EXPECT_EQ(sheet.shared.size(), 1u);
+  ShareSheet::use(nullptr);
 }
 
 TEST_F(HomeScene, TheTitleIsWrittenInLetterByLetterOnEveryVisit) {
