@@ -70,6 +70,9 @@ void GameManager::hintFunction() {
   SceneObject* playing = character->child(static_cast<std::size_t>(numberofGroupCompleted));
   hint = playing ? playing->child(static_cast<std::size_t>(k)) : nullptr;
   if (!hint) return;
+  if (hintMaterial) {
+    if (auto* renderer = hint->getComponent<MeshRenderer>()) renderer->sharedMaterial = hintMaterial;
+  }
   hint->setActive(true);
   const glm::vec3 size = hint->transform().localScale();
   hint->transform().setLocalScale(glm::vec3(0.0f));
@@ -272,6 +275,10 @@ SceneObject* GameManager::partStrip() const {
     if (at->getComponent<ScrollRect>()) return at;
   }
   return buttonList.get();
+}
+
+glm::vec3 GameManager::turnUpright() const {
+  return quatFromEuler(originalRotation) * glm::vec3(0.0f, 1.0f, 0.0f);
 }
 
 bool GameManager::wholeModelOnView() const { return requiredGroup && requiredGroup == character; }

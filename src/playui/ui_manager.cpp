@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/ads_script.h"
 #include "frontend/music_manager.h"
 #include "level/global_values.h"
 #include "platform/core/engine.h"
@@ -119,7 +120,10 @@ void UIManager::hideAlertMessage() {
 
 bool UIManager::CheckForInternet() { return Connectivity::isOnline(); }
 
-bool UIManager::interstitialReady() const { return false; }
+// Without the ads object there is no ad to offer.
+bool UIManager::interstitialReady() const {
+  return Ads_Script::current && Ads_Script::current->IsInterReady();
+}
 
 void UIManager::share() {
   click();

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "ads/ads_demo_script.h"
+#include "authoring/play_view.h"
 #include "camera/camera_pan.h"
 #include "frontend/music_manager.h"
 #include "frontend/small_components.h"
@@ -37,7 +39,9 @@
 #include "play/scroller_controller.h"
 #include "playui/ui_manager.h"
 #include "scenes/main_scene_controls.h"
+#include "scenes/group_cheer.h"
 #include "scenes/main_scene_looks.h"
+#include "scenes/model_ground.h"
 #include "scenes/scenes.h"
 #include "scenes/widgets.h"
 
@@ -54,16 +58,7 @@ constexpr glm::vec4 kSelectedGroup{0.98f, 0.55f, 0.25f, 1.0f};
 constexpr glm::vec4 kUnselectedGroup{0.62f, 0.68f, 0.78f, 1.0f};
 // Dark enough on the sky, and on the light models, to read at phone size.
 constexpr glm::vec4 kWord{0.72f, 0.30f, 0.05f, 1.0f};
-
-// A control with an icon from the icon font: white on the dark ink, ink on the light accent.
-Button& iconButton(SceneObject& parent, std::string name, const Place& place, glm::vec4 colour, const char* glyph,
-                   int size) {
-  Button& pressable = button(parent, std::move(name), place, colour, glyph, size);
-  Text& icon = *pressable.object().findChild("Label")->getComponent<Text>();
-  icon.font = kIconFont;
-  icon.color = colour == palette::kInk ? palette::kWhite : palette::kInk;
-  return pressable;
-}
+constexpr glm::vec4 kFinder{0.0f, 0.55f, 0.6f, 0.9f};
 
 // The controller puts a part at (9, 25, -50) in its button, 15 units on its largest side; the
 // strip shows its buttons this many times larger so the part fills most of a square card.
@@ -76,8 +71,6 @@ constexpr glm::vec3 kStripTilt{-30.0f, 0.0f, 0.0f};
 
 // Where a button's part shows, from its button's centre, in strip units.
 glm::vec3 partInLeaningButton() { return quatFromEuler(kStripTilt) * GameManager::kButtonPartPosition; }
-// The controller holds the camera level with the group; this centres the group between the bars.
-constexpr float kCameraPitch = 3.0f;
 
 void makeWorld(Engine& engine, GameManager& game) {
   SceneObject& sun = engine.createObject("Light");
@@ -91,7 +84,10 @@ void makeWorld(Engine& engine, GameManager& game) {
   for (int q = 0; q < 4; ++q) frameHolder.createChild(std::to_string(q));
   game.character = &root;
   game.center = &engine.createObject("Center");
-  engine.createObject("HintGlow").addComponent<HintGlow>();
+  // The hint glows see-through and unlit, unlike any part of a model.
+  game.hintMaterial = std::make_shared<Material>(glm::vec4(0.35f, 1.0f, 0.95f, 0.6f), false);
+  game.hintMaterial->name = "Hint";
+  engine.createObject("HintGlow").addComponent<HintGlow>().game = game;
 
   SceneObject& proxy = engine.createObject("Landing");
   proxy.addComponent<MeshRenderer>(Mesh::cube(), std::make_shared<Material>());
@@ -100,22 +96,23 @@ void makeWorld(Engine& engine, GameManager& game) {
 
   SceneObject& effects = engine.createObject("VoxelEffects");
   ParticleBurst& burst = effects.createChild("Burst").addComponent<ParticleBurst>();
+  // Sized for the shipped models, about two units across a few units in front of the camera.
   burst.count = 40;
-  burst.startSize = 0.18f;
-  burst.startSpeed = 3.0f;
+  burst.startSize = 0.018f;
+  burst.startSpeed = 0.3f;
   burst.startLifetime = 0.7f;
-  burst.gravity = {0.0f, -6.0f, 0.0f};
+  burst.gravity = {0.0f, -0.6f, 0.0f};
   game.voxelEffectsParent = &effects;
 
   // Below the model, so the shells rise around it.
   SceneObject& fireworks = engine.createObject("Fireworks");
   fireworks.layer = kFireworksLayer;
-  fireworks.transform().setPosition({0.0f, -7.0f, 28.0f});
+  fireworks.transform().setPosition({0.0f, -0.8f, 3.6f});
   Fireworks& show = fireworks.addComponent<Fireworks>();
-  show.area = {5.0f, 0.0f, 2.0f};
-  show.riseHeight = 11.0f;
-  show.sparkSize = 0.25f;
-  show.sparkSpeed = 5.0f;
+  show.area = {0.6f, 0.0f, 0.25f};
+  show.riseHeight = 1.3f;
+  show.sparkSize = 0.03f;
+  show.sparkSpeed = 0.6f;
   fireworks.setActive(false);
   game.fireCrackers = &fireworks;
 }
@@ -123,19 +120,21 @@ void makeWorld(Engine& engine, GameManager& game) {
 GameManager& makeCamera(Engine& engine) {
   SceneObject& view = engine.createObject("Main Camera");
   view.tag = "MainCamera";
-  view.transform().setEulerAngles({kCameraPitch, 0.0f, 0.0f});
+  // The controller holds the camera level with the group; the pitch centres the group between
+  // the bars. The shipped models are framed for this camera.
+  view.transform().setEulerAngles({play_view::kPlayCameraPitch, 0.0f, 0.0f});
   Camera& camera = view.addComponent<Camera>();
   camera.cullingMask = kGameLayers & ~layerBit(kFireworksLayer);
   camera.backgroundColor = kSky;
-  camera.fieldOfView = 72.0f;
+  camera.fieldOfView = play_view::kFieldOfView;
   camera.farClipPlane = 500.0f;
   GameManager& game = view.addComponent<GameManager>();
   CameraPan& pan = view.addComponent<CameraPan>();
   pan.cam = camera;
   pan.gameManager = game;
   pan.rotationSpeed = 0.4f;
-  pan.panSpeed = 0.014f;
-  pan.cameraPositionBounds = {8, 10};
+  pan.panSpeed = 0.0015f;
+  pan.cameraPositionBounds = {1, 1};
   pan.zoomSpeedTouch = 0.12f;
   pan.zoomSpeedMouse = 0.5f;
   pan.cameraZoomBounds = {30, 100};
@@ -235,12 +234,22 @@ void makeMiddle(SceneObject& canvas, GameManager& game) {
   game.middleIcons = &icons;
 
   // Above the model and clear of the controls at the screen's sides.
+  // Over the model, under the controls: the ring that points the hint out.
+  Image& finder = image(canvas, "HintFinder", {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .size = {120, 120}}, kFinder);
+  finder.sprite = ringSprite();
+  finder.raycastTarget = false;
+  finder.setEnabled(false);
+  finder.object().addComponent<HintFinder>().game = game;
+
   game.appricationText = label(canvas, "Appreciation", {.position = {0, 560}, .size = {900, 160}}, "", 88, kWord);
 }
 
 void makeStrip(SceneObject& canvas, GameManager& game) {
+  // The banner keeps the bottom edge; the strip stands on it.
   Image& back = image(canvas, "Scroller",
-                      {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .size = {0, kStripHeight}, .pivot = {0.5f, 0}}, kStrip);
+                      {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, AdsDemoScript::kBannerReserve},
+                       .size = {0, kStripHeight}, .pivot = {0.5f, 0}},
+                      kStrip);
   SceneObject& scroller = back.object();
   scroller.addComponent<ScrollerController>();
   ScrollRect& scroll = scroller.addComponent<ScrollRect>();
@@ -273,7 +282,8 @@ void makeStrip(SceneObject& canvas, GameManager& game) {
 // The completion view's row: home, and the picture of the model to share or to save.
 void makeBottomIcons(SceneObject& canvas, GameManager& game, UIManager& ui) {
   SceneObject& icons = widget(canvas, "BottomIcons",
-                              {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 80}, .size = {0, 220}, .pivot = {0.5f, 0}});
+                              {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 80 + AdsDemoScript::kBannerReserve},
+                               .size = {0, 220}, .pivot = {0.5f, 0}});
   SceneObject& controls = ui.object();
   iconButton(icons, "Home", {.position = {-320, 0}, .size = {260, 160}}, palette::kInk, kGlyphHome, 88)
       .onClick.addListener(callOn(controls, "home"));
@@ -306,6 +316,8 @@ void buildMainScene(Engine& engine) {
   UIManager& ui = makeUiManager(engine);
   GameManager& game = makeCamera(engine);
   makeWorld(engine, game);
+  dressModelView(engine, game);
+  addGroupCheer(engine, game);
   makeTemplates(engine, game);
 
   SceneObject& canvas = engine.createObject("Canvas");

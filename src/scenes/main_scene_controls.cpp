@@ -11,6 +11,7 @@
 #include "play/game_manager.h"
 #include "playui/sharing.h"
 #include "playui/ui_manager.h"
+#include "scenes/main_scene_looks.h"
 #include "scenes/widgets.h"
 
 namespace bloc {
@@ -36,20 +37,18 @@ void makeFireworksCamera(GameManager& game, UIManager& ui) {
 // Home, the paint buckets, share and save, in a column with the play controller's reset.
 void makeSideButtons(SceneObject& column, UIManager& ui, SceneObject& adsPanel, GameManager& game) {
   SceneObject& controls = ui.object();
-  button(column, "Home", {.position = {0, kSideStep}, .size = glm::vec2(kSideButton)}, palette::kInk, "Home",
-         34)
+  const auto at = [](float step) {
+    return Place{.position = {0, step * kSideStep}, .size = glm::vec2(kSideButton)};
+  };
+  iconButton(column, "Home", at(1), palette::kInk, kGlyphHome, 64)
       .onClick.addListener(callOn(controls, "home"));
 
-  Button& buckets = button(column, "Buckets", {.position = {0, -kSideStep}, .size = glm::vec2(kSideButton)},
-                           palette::kAccent, "", 30);
-  // The caption makes room for the count under it.
-  if (Text* caption = buckets.object().findChild("Label")->getComponent<Text>()) {
-    caption->text = "Paint";
-    caption->color = palette::kInk;  // white on the accent colour reads too faintly
-    RectTransform::of(caption->object()).set({0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  }
+  // The bucket sits over its count.
+  Button& buckets = iconButton(column, "Buckets", at(-1), palette::kAccent, kGlyphPaintBucket, 56);
+  RectTransform::of(*buckets.object().findChild("Label"))
+      .set({0, 0.4f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   ui.numberofHint =
-      label(buckets.object(), "Count", {.anchorMin = {0, 0}, .anchorMax = {1, 0.5f}, .size = {0, 0}}, "", 44,
+      label(buckets.object(), "Count", {.anchorMin = {0, 0}, .anchorMax = {1, 0.45f}, .size = {0, 0}}, "", 40,
             palette::kInk);
   buckets.onClick.addListener([panel = Ref<SceneObject>(adsPanel), game = Ref<GameManager>(game)] {
     if (!panel || !game) return;
@@ -59,11 +58,9 @@ void makeSideButtons(SceneObject& column, UIManager& ui, SceneObject& adsPanel, 
     game->openepanel(panel.get());
   });
 
-  button(column, "Share", {.position = {0, -2 * kSideStep}, .size = glm::vec2(kSideButton)}, palette::kInk,
-         "Share", 32)
+  iconButton(column, "Share", at(-2), palette::kInk, kGlyphShare, 64)
       .onClick.addListener(callOn(controls, "share"));
-  button(column, "Save", {.position = {0, -3 * kSideStep}, .size = glm::vec2(kSideButton)}, palette::kInk,
-         "Save", 34)
+  iconButton(column, "Save", at(-3), palette::kInk, kGlyphSave, 64)
       .onClick.addListener(callOn(controls, "downloadImageToGallery"));
 }
 

@@ -12,6 +12,7 @@
 #include "ads/ads_demo_script.h"
 #include "ads/ads_script.h"
 #include "level/global_values.h"
+#include "level/level_installation.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/house_ad_view.h"
 #include "platform/ads/rewarded_video_ad.h"
@@ -62,6 +63,8 @@ class AdsTest : public ::testing::Test {
     registerScenes(engine);
   }
   ~AdsTest() override {
+    // The start-up scene installs the levels on a thread of its own, into this test's folder.
+    LevelInstallation::wait();
     AdNetwork::instance().reset();
     AdsDemoScript::VideoDone.clear();
     Ads_Script::resetFlags();

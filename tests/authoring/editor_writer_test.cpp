@@ -95,7 +95,7 @@ TEST_F(EditorWriter, ASecondSetUpMeasuresTheFrameAgain) {
   ASSERT_EQ(root().childCount(), 2u) << "one group and one frame";
   EXPECT_EQ(root().child(1)->name(), "Boundary");
   EXPECT_EQ(tool.model.parent.size(), 1u);
-  EXPECT_NE(tool.model.boundaries, first) << "measured again around the moved part";
+  EXPECT_NE(tool.model.boundaries.str(), first) << "measured again around the moved part";
   EXPECT_EQ(fileText(levelFile("twice")), writeLevel(tool.model));
 }
 

@@ -73,6 +73,7 @@ TEST_F(HomeScene, TheLevelFilesAreInstalledInTheFirstFrame) {
   EXPECT_FALSE(fs::exists(data / "Json Files/0/0.json"));
   frame();
   LevelInstallation::wait();
+  frame();  // the stamp is written on the main thread once the worker is done
   for (int m : {0, 49}) EXPECT_TRUE(fs::exists(data / ("Json Files/0/" + std::to_string(m) + ".json"))) << m;
   EXPECT_GT(Prefs::getFloat("appVersion"), 0.0f);
 }

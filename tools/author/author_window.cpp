@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "authoring/author_view.h"
 #include "authoring/authoring_scene.h"
 #include "authoring/editor.h"
 #include "authoring/editor_rig.h"
@@ -23,6 +24,7 @@ class AuthorPanel : public Component {
  public:
   DebugUi* ui = nullptr;
   Ref<Editor> editor;
+  Ref<AuthorView> looks;
   std::deque<std::string> lines;
 
   void note(const LogEntry& entry) {
@@ -33,10 +35,16 @@ class AuthorPanel : public Component {
  protected:
   void update() override {
     if (!ui || !editor) return;
-    if (ui->beginWindow("Bloc Author", {10, 10})) {
-      if (ui->button("setUp")) reportFailure(editor->setUp());
-      if (ui->button("ResetGroup")) editor->ResetGroup();
-      if (ui->button("removeOverlap")) editor->removeOverlap();
+    // Below the model's "Shake" button.
+    if (ui->beginWindow("Bloc Author", {10, 70})) {
+      // An exploded or shaken model must not go into a level: each command finds it put back.
+      const bool setUp = ui->button("setUp");
+      const bool resetGroup = ui->button("ResetGroup");
+      const bool removeOverlap = ui->button("removeOverlap");
+      if ((setUp || resetGroup || removeOverlap) && looks) looks->assembleForEditing();
+      if (setUp) reportFailure(editor->setUp());
+      if (resetGroup) editor->ResetGroup();
+      if (removeOverlap) editor->removeOverlap();
       for (const std::string& line : lines) ui->text(line);
     }
     ui->endWindow();
@@ -97,6 +105,7 @@ int runAuthorWindow(const std::filesystem::path& input, const ExportOptions& opt
   AuthorPanel& panel = engine.createObject("Author Panel").addComponent<AuthorPanel>();
   panel.ui = (*app)->debugUi();
   panel.editor = *rig->editor;
+  panel.looks = addAuthorView(engine, *scene->holder, *scene->root, *rig->camera->getComponent<Camera>());
   Log::setListener([&panel](const LogEntry& entry) { panel.note(entry); });
 
   const Status ran = (*app)->run();

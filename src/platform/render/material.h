@@ -36,6 +36,9 @@ class Material {
   // The render texture is looked up where the fragment is on the screen, not by the mesh's
   // texture coordinates: a mirror shows what its camera drew for that same spot of the view.
   bool screenSpaceTexture = false;
+  // Darkens lines about a pixel wide along the edges of the mesh's bounding box by this share
+  // (0 to 1), so that blocks side by side in one colour still read as blocks when small.
+  float edgeLines = 0.0f;
 
   bool transparent() const { return blend || color.a < 1.0f || (texture && texture->hasAlpha()); }
 };

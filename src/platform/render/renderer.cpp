@@ -243,6 +243,12 @@ void Renderer::drawCamera(Engine& engine, const Camera& camera) {
                               : material.texture && gpuOf(*material.texture).bind(*material.texture);
     glUniform1i(u.screenUv, textured && material.renderTexture && material.screenSpaceTexture ? 1 : 0);
     glUniform4fv(u.color, 1, glm::value_ptr(material.color));
+    glUniform1f(u.edgeLines, material.edgeLines);
+    if (material.edgeLines > 0.0f) {
+      const Bounds& box = mesh.bounds(*batch->mesh);
+      glUniform3fv(u.boundsMin, 1, glm::value_ptr(box.min));
+      glUniform3fv(u.boundsMax, 1, glm::value_ptr(box.max));
+    }
     glUniform1i(u.lit, material.lit ? 1 : 0);
     glUniform1i(u.textured, textured ? 1 : 0);
     glUniform2fv(u.textureOffset, 1, glm::value_ptr(material.textureOffset));

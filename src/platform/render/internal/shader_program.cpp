@@ -16,12 +16,14 @@ layout(location = 4) in mat4 aModel;
 layout(location = 8) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
+out vec3 vLocal;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
+  vLocal = aPosition;
   vNormal = aNormalMatrix * aNormal;
   vColor = aColor;
   vUv = aUv;
@@ -32,6 +34,7 @@ void main() {
 constexpr const char* kFragmentShader = R"(#version 300 es
 precision highp float;
 in vec3 vWorld;
+in vec3 vLocal;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
@@ -45,6 +48,9 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uAmbientGround;
 uniform bool uScreenUv;
+uniform float uEdgeLines;
+uniform vec3 uBoundsMin;
+uniform vec3 uBoundsMax;
 uniform vec2 uViewport;
 uniform float uSpecular;
 uniform float uShininess;
@@ -53,6 +59,14 @@ out vec4 fragColor;
 void main() {
   vec4 base = uColor * vColor;
   if (uTextured) base *= texture(uTexture, uScreenUv ? gl_FragCoord.xy / uViewport : vUv + uTextureOffset);
+  if (uEdgeLines > 0.0) {
+    // On a face of the mesh's box one distance to its sides is about 0; the next smallest is
+    // the way to the face's nearest edge, drawn as a line about a pixel wide at any size.
+    vec3 d = min(vLocal - uBoundsMin, uBoundsMax - vLocal);
+    float edge = max(min(d.x, d.y), min(max(d.x, d.y), d.z));
+    float line = 1.0 - smoothstep(0.0, 1.5 * fwidth(edge), edge);
+    base.rgb *= 1.0 - uEdgeLines * line;
+  }
   if (!uLit) {
     fragColor = base;
     return;
@@ -124,6 +138,9 @@ Result<std::unique_ptr<ShaderProgram>> ShaderProgram::build() {
   u.ambient = glGetUniformLocation(p, "uAmbient");
   u.ambientGround = glGetUniformLocation(p, "uAmbientGround");
   u.screenUv = glGetUniformLocation(p, "uScreenUv");
+  u.edgeLines = glGetUniformLocation(p, "uEdgeLines");
+  u.boundsMin = glGetUniformLocation(p, "uBoundsMin");
+  u.boundsMax = glGetUniformLocation(p, "uBoundsMax");
   u.viewport = glGetUniformLocation(p, "uViewport");
   u.specular = glGetUniformLocation(p, "uSpecular");
   u.shininess = glGetUniformLocation(p, "uShininess");

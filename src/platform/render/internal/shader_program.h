@@ -32,6 +32,9 @@ class ShaderProgram {
     GLint ambientGround = -1;  // from below
     GLint screenUv = -1;       // textures looked up by the fragment's place on the screen
     GLint viewport = -1;       // its size in pixels
+    GLint edgeLines = -1;      // how dark the lines along the mesh box's edges are
+    GLint boundsMin = -1;      // the mesh's box
+    GLint boundsMax = -1;
     GLint specular = -1;
     GLint shininess = -1;
     GLint cameraPosition = -1;

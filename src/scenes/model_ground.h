@@ -1,0 +1,47 @@
+#pragma once
+// The play view's sense of place: a soft shadow on the ground under the model, light from a
+// bright sky and a darker ground so tops and sides of blocks differ, and lines along the parts'
+// edges. Scene data, like the widgets; it costs one small blended quad a frame.
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/render/box_collider.h"
+
+namespace bloc {
+
+class Engine;
+class GameManager;
+class Mesh;
+class SceneObject;
+
+// Lies under whatever of `model` shows, in the model's own frame (which leans toward the
+// player, so the ground leans with it), just below its lowest point, as wide as its footprint
+// and a little more. Hidden while nothing of the model shows.
+class ContactShadow final : public Component {
+ public:
+  Ref<SceneObject> model;
+  // How far past the footprint the shadow reaches, as a share of its size.
+  float spread = 0.6f;
+  // How far below the lowest point the ground lies, in model units.
+  float drop = 0.02f;
+
+ protected:
+  void lateUpdate() override;
+
+ private:
+  struct CachedBounds {
+    std::uint64_t version = 0;
+    Bounds bounds;
+  };
+  const Bounds& boundsOf(const Mesh& mesh);
+
+  std::unordered_map<const Mesh*, CachedBounds> meshBounds_;
+};
+
+// The shadow under the play scene's model, the sky-and-ground light and the part edges.
+void dressModelView(Engine& engine, GameManager& game);
+
+}  // namespace bloc
