@@ -26,6 +26,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/toggle.h"
+#include "playui/sharing.h"
 #include "scenes/scenes.h"
 #include "scenes/widgets.h"
 
@@ -212,6 +213,7 @@ void buildHomeScene(Engine& engine) {
   MoveJSON& installer = engine.createObject("MoveJSON").addComponent<MoveJSON>();
   makeInstallPanel(engine, installer);
 
+  engine.createObject("Sharing").addComponent<Sharing>();
   Home& home = engine.createObject("Home").addComponent<Home>();
   home.musicPrefab = &createMusicTemplate(engine);
   makeBackground(engine, home);

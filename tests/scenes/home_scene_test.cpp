@@ -7,6 +7,7 @@
 #include "ads/ads_script.h"
 #include "level/level_installation.h"
 #include "platform/core/transform.h"
+#include "platform/device/share_sheet.h"
 #include "platform/render/headless.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -244,29 +245,34 @@ TEST_F(HomeScene, LikeAndRateOpenTheirAddressesWithTheSystem) {
   EXPECT_EQ((*opened)[2], Settings::text("addresses.storeAppPrefix") + "com.blocgames.bloc");
 }
 
-// Stands in for the scene's sharing service.
-class SharingDouble : public Component {
- public:
-  std::vector<std::shared_ptr<Texture>> shared;
-  void ShareScreenshotWithText(std::shared_ptr<Texture> texture) { shared.push_back(std::move(texture)); }
-  const MethodTable& methods() const override {
-    static const MethodTable table = MethodTable::of<SharingDouble>().add(
-        "ShareScreenshotWithText", &SharingDouble::ShareScreenshotWithText);
-    return table;
-  }
-};
-
-TEST_F(HomeScene, ShareHandsTheIconToTheSharingServiceOrLogsWithoutOne) {
+TEST_F(HomeScene, ShareSendsTheIconAtOnceWithTheStoreLink) {
+  auto sheet = std::make_unique<RecordingShareSheet>();
+  RecordingShareSheet& shared = *sheet;
+  ShareSheet::use(std::move(sheet));
   Home& screen = open();
-  screen.icon = std::make_shared<Texture>(Picture(4, 4, 4));
+  Picture icon(8, 8, 4);
+  icon.setPixel(2, 3, {250, 20, 20, 255});
+  screen.icon = std::make_shared<Texture>(icon);
+  tap("HomePanel/Links/Share");
+  // Written at once, so the share sheet opens in the same frame, without a wait.
+  ASSERT_EQ(shared.shared.size(), 1u);
+  const RecordingShareSheet::Shared& share = shared.shared[0];
+  ASSERT_EQ(share.content.files.size(), 1u);
+  EXPECT_EQ(share.content.files[0], data / "screenshot.png");
+  auto sent = Picture::decode(share.fileBytes[0]);
+  ASSERT_TRUE(sent) << sent.error();
+  EXPECT_EQ(sent->width(), 8);
+  EXPECT_EQ(sent->pixel(2, 3), (glm::u8vec4{250, 20, 20, 255}));
+  EXPECT_NE(share.content.text.find(Settings::text("addresses.storeAppPrefix") + "com.blocgames.bloc"),
+            std::string::npos);
+}
+
+TEST_F(HomeScene, ShareWithoutASharingServiceOnlyLogs) {
+  open();
+  engine.destroyNow(*engine.find("Sharing"));
   Log::clear();
   tap("HomePanel/Links/Share");
   EXPECT_TRUE(Log::contains("no sharing service", LogLevel::Error));
-
-  SharingDouble& sharing = engine.createObject("Sharing").addComponent<SharingDouble>();
-  tap("HomePanel/Links/Share");
-  ASSERT_EQ(sharing.shared.size(), 1u);
-  EXPECT_EQ(sharing.shared[0], screen.icon);
 }
 
 TEST_F(HomeScene, TheTitleIsWrittenInLetterByLetterOnEveryVisit) {
