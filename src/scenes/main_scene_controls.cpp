@@ -104,9 +104,6 @@ void makePlayControls(SceneObject& canvas, GameManager& game, UIManager& ui) {
   Text& alert = label(canvas, "Alert", {.position = {0, 520}, .size = {1000, 120}}, "", 52, palette::kAccent);
   alert.setEnabled(false);
   ui.alertMessage = alert;
-
-  if (game.topIcons && game.topIcons->childCount() > 0) ui.backButton = game.topIcons->child(0);
-  ui.bottomIcons = game.bottomIcons;
 }
 
 }  // namespace bloc
