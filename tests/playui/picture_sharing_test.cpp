@@ -299,9 +299,10 @@ TEST_F(PlayPictures, SharingWhileLeavingForHomeEndsQuietly) {
   EXPECT_EQ(engine.lastRequestedScene(), "Home");
   engine.advance(0.5);
   EXPECT_EQ(engine.sceneName(), "Home");
-  ASSERT_TRUE(Sharing::sharing) << "the home screen has a service of its own";
-  EXPECT_EQ(Sharing::sharing.get(), engine.find("Sharing")->getComponent<Sharing>())
-      << "the play scene's service went with it";
+  // The home screen has a sharing service of its own; the play scene's went with its scene.
+  ASSERT_TRUE(Sharing::sharing);
+  EXPECT_EQ(&Sharing::sharing->object(), engine.find("Sharing"));
+  EXPECT_EQ(engine.find("PlayControls"), nullptr);
 }
 
 // Without a screen the capture never comes; the share gives up instead of waiting for ever.

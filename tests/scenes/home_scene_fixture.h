@@ -14,6 +14,7 @@
 #include "level/level_installation.h"
 #include "platform/core/engine.h"
 #include "platform/device/installed_packages.h"
+#include "platform/device/share_sheet.h"
 #include "platform/device/url_opener.h"
 #include "platform/input/input.h"
 #include "platform/io/data_folders.h"
@@ -76,6 +77,7 @@ class HomeScene : public DiskAudioTest {
     MusicManager::controller = nullptr;
     UrlOpener::use(nullptr);
     InstalledPackages::use(nullptr);
+    ShareSheet::use(nullptr);
     Resources::clearCache();
     Prefs::use(nullptr);
     DiskAudioTest::TearDown();

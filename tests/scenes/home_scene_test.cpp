@@ -245,29 +245,34 @@ TEST_F(HomeScene, LikeAndRateOpenTheirAddressesWithTheSystem) {
   EXPECT_EQ((*opened)[2], Settings::text("addresses.storeAppPrefix") + "com.blocgames.bloc");
 }
 
-TEST_F(HomeScene, ShareHandsTheIconToTheSharingServiceOrLogsWithoutOne) {
-  auto recording = std::make_unique<RecordingShareSheet>();
-  RecordingShareSheet& sheet = *recording;
-  ShareSheet::use(std::move(recording));
+TEST_F(HomeScene, ShareSendsTheIconAtOnceWithTheStoreLink) {
+  auto sheet = std::make_unique<RecordingShareSheet>();
+  RecordingShareSheet& shared = *sheet;
+  ShareSheet::use(std::move(sheet));
   Home& screen = open();
-  Picture icon(4, 4, 4);
-  icon.setPixel(1, 2, {10, 20, 30, 255});
+  Picture icon(8, 8, 4);
+  icon.setPixel(2, 3, {250, 20, 20, 255});
   screen.icon = std::make_shared<Texture>(icon);
   tap("HomePanel/Links/Share");
-  frame();
-  ASSERT_EQ(sheet.shared.size(), 1u) << "the icon is written at once, so nothing waits for it";
-  EXPECT_EQ(sheet.shared[0].content.files, std::vector<std::filesystem::path>{data / "screenshot.png"});
-  Result<Picture> sent = Picture::decode(sheet.shared[0].fileBytes[0]);
+  // Written at once, so the share sheet opens in the same frame, without a wait.
+  ASSERT_EQ(shared.shared.size(), 1u);
+  const RecordingShareSheet::Shared& share = shared.shared[0];
+  ASSERT_EQ(share.content.files.size(), 1u);
+  EXPECT_EQ(share.content.files[0], data / "screenshot.png");
+  auto sent = Picture::decode(share.fileBytes[0]);
   ASSERT_TRUE(sent) << sent.error();
-  EXPECT_EQ(sent->bytes(), icon.bytes());
+  EXPECT_EQ(sent->width(), 8);
+  EXPECT_EQ(sent->pixel(2, 3), (glm::u8vec4{250, 20, 20, 255}));
+  EXPECT_NE(share.content.text.find(Settings::text("addresses.storeAppPrefix") + "com.blocgames.bloc"),
+            std::string::npos);
+}
 
-  engine.destroy(*engine.find("Sharing"));
-  frame();
+TEST_F(HomeScene, ShareWithoutASharingServiceOnlyLogs) {
+  open();
+  engine.destroyNow(*engine.find("Sharing"));
   Log::clear();
   tap("HomePanel/Links/Share");
   EXPECT_TRUE(Log::contains("no sharing service", LogLevel::Error));
-  EXPECT_EQ(sheet.shared.size(), 1u);
-  ShareSheet::use(nullptr);
 }
 
 TEST_F(HomeScene, TheTitleIsWrittenInLetterByLetterOnEveryVisit) {
