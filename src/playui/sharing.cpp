@@ -12,6 +12,7 @@
 #include "platform/io/app_info.h"
 #include "platform/io/data_folders.h"
 #include "platform/render/screen_capture.h"
+#include "platform/render/texture.h"
 #include "store/most_used_method.h"
 
 namespace bloc {
@@ -35,6 +36,7 @@ Ref<Sharing> Sharing::sharing;
 
 const MethodTable& Sharing::methods() const {
   static const MethodTable table = MethodTable::of<Sharing>()
+                                       .add("ShareScreenshotWithText", &Sharing::shareTexture)
                                        .add("delayedShare", &Sharing::delayedShare)
                                        .add("Screenshot", &Sharing::Screenshot)
                                        .add("GetScreenshot", &Sharing::GetScreenshot)
@@ -67,6 +69,12 @@ void Sharing::ShareScreenshotWithText(const Picture& texture) {
   }
   startRoutine(delayedShare(path.string()));
 }
+
+void Sharing::ShareScreenshotWithText(const std::shared_ptr<Texture>& texture) {
+  ShareScreenshotWithText(texture ? texture->picture() : Picture());
+}
+
+void Sharing::shareTexture(std::shared_ptr<Texture> texture) { ShareScreenshotWithText(texture); }
 
 Routine Sharing::delayedShare(std::string screenShotPath) {
   return shareWhenWritten(std::move(screenShotPath), std::string(AppInfo::productName()),

@@ -5,6 +5,7 @@
 // started last.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/core/component.h"
@@ -13,6 +14,8 @@
 #include "platform/render/picture.h"
 
 namespace bloc {
+
+class Texture;
 
 class Sharing : public Component {
  public:
@@ -32,6 +35,8 @@ class Sharing : public Component {
 
   // `texture` is written at once; an empty one means "the screen, as this frame ends".
   void ShareScreenshotWithText(const Picture& texture);
+  // The same for a texture, as the home screen sends its icon by message; none for the screen.
+  void ShareScreenshotWithText(const std::shared_ptr<Texture>& texture);
   Routine delayedShare(std::string screenShotPath);
   void Screenshot();
   Routine GetScreenshot();
@@ -50,6 +55,7 @@ class Sharing : public Component {
   Routine captureScreenInto(std::filesystem::path file);
   // Polls for the file and hands it to the share sheet; gives up with a toast after the wait.
   Routine shareWhenWritten(std::filesystem::path file, std::string subject, std::string text);
+  void shareTexture(std::shared_ptr<Texture> texture);
   std::filesystem::path persistentFile(const std::string& name) const;
 };
 
