@@ -56,16 +56,6 @@ constexpr glm::vec4 kUnselectedGroup{0.62f, 0.68f, 0.78f, 1.0f};
 // Dark enough on the sky, and on the light models, to read at phone size.
 constexpr glm::vec4 kWord{0.72f, 0.30f, 0.05f, 1.0f};
 
-// A control with an icon from the icon font: white on the dark ink, ink on the light accent.
-Button& iconButton(SceneObject& parent, std::string name, const Place& place, glm::vec4 colour, const char* glyph,
-                   int size) {
-  Button& pressable = button(parent, std::move(name), place, colour, glyph, size);
-  Text& icon = *pressable.object().findChild("Label")->getComponent<Text>();
-  icon.font = kIconFont;
-  icon.color = colour == palette::kInk ? palette::kWhite : palette::kInk;
-  return pressable;
-}
-
 // The controller puts a part at (9, 25, -50) in its button, 15 units on its largest side; the
 // strip shows its buttons this many times larger so the part fills most of a square card.
 constexpr float kStripScale = 7.0f;

@@ -36,20 +36,22 @@ void makeFireworksCamera(GameManager& game, UIManager& ui) {
 // Home, the paint buckets, share and save, in a column with the play controller's reset.
 void makeSideButtons(SceneObject& column, UIManager& ui, SceneObject& adsPanel, GameManager& game) {
   SceneObject& controls = ui.object();
-  button(column, "Home", {.position = {0, kSideStep}, .size = glm::vec2(kSideButton)}, palette::kInk, "Home",
-         34)
+  iconButton(column, "Home", {.position = {0, kSideStep}, .size = glm::vec2(kSideButton)}, palette::kInk,
+             kGlyphHome, 64)
       .onClick.addListener(callOn(controls, "home"));
 
   Button& buckets = button(column, "Buckets", {.position = {0, -kSideStep}, .size = glm::vec2(kSideButton)},
                            palette::kAccent, "", 30);
-  // The caption makes room for the count under it.
+  // The bucket's glyph makes room for the count under it.
   if (Text* caption = buckets.object().findChild("Label")->getComponent<Text>()) {
-    caption->text = "Paint";
+    caption->text = kGlyphPaint;
+    caption->font = kIconFont;
+    caption->fontSize = 48;
     RectTransform::of(caption->object()).set({0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   }
   ui.numberofHint =
       label(buckets.object(), "Count", {.anchorMin = {0, 0}, .anchorMax = {1, 0.5f}, .size = {0, 0}}, "", 44,
-            palette::kWhite);
+            readableOn(palette::kAccent));
   buckets.onClick.addListener([panel = Ref<SceneObject>(adsPanel), game = Ref<GameManager>(game)] {
     if (!panel || !game) return;
     game->click();
@@ -58,11 +60,11 @@ void makeSideButtons(SceneObject& column, UIManager& ui, SceneObject& adsPanel, 
     game->openepanel(panel.get());
   });
 
-  button(column, "Share", {.position = {0, -2 * kSideStep}, .size = glm::vec2(kSideButton)}, palette::kInk,
-         "Share", 32)
+  iconButton(column, "Share", {.position = {0, -2 * kSideStep}, .size = glm::vec2(kSideButton)}, palette::kInk,
+             kGlyphShare, 64)
       .onClick.addListener(callOn(controls, "share"));
-  button(column, "Save", {.position = {0, -3 * kSideStep}, .size = glm::vec2(kSideButton)}, palette::kInk,
-         "Save", 34)
+  iconButton(column, "Save", {.position = {0, -3 * kSideStep}, .size = glm::vec2(kSideButton)}, palette::kInk,
+             kGlyphSave, 64)
       .onClick.addListener(callOn(controls, "downloadImageToGallery"));
 }
 

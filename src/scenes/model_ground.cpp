@@ -5,6 +5,7 @@
 #include <cmath>
 #include <glm/common.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <memory>
 
@@ -75,13 +76,13 @@ void ContactShadow::lateUpdate() {
     if (!part->enabled() || !part->mesh || !part->sharedMaterial) continue;
     const Bounds& box = boundsOf(*part->mesh);
     const glm::mat4 toFrame = toModel * part->transform().localToWorld();
-    for (int corner = 0; corner < 8; ++corner) {
-      const glm::vec3 local{corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
-                            corner & 4 ? box.max.z : box.min.z};
-      const glm::vec3 at(toFrame * glm::vec4(local, 1.0f));
-      low = glm::min(low, at);
-      high = glm::max(high, at);
-    }
+    // The box around the part's turned box: its centre carried over, its half-size spread
+    // by the turn's absolute values.
+    const glm::vec3 centre(toFrame * glm::vec4(box.center(), 1.0f));
+    const glm::mat3 turn(toFrame);
+    const glm::vec3 half = glm::mat3(glm::abs(turn[0]), glm::abs(turn[1]), glm::abs(turn[2])) * box.extents();
+    low = glm::min(low, centre - half);
+    high = glm::max(high, centre + half);
   }
   drawn->setEnabled(low.x <= high.x);
   if (low.x > high.x) return;
