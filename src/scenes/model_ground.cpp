@@ -9,6 +9,7 @@
 #include <glm/mat4x4.hpp>
 #include <memory>
 
+#include "camera/render_color.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
@@ -84,8 +85,15 @@ void ContactShadow::lateUpdate() {
     low = glm::min(low, centre - half);
     high = glm::max(high, centre + half);
   }
-  drawn->setEnabled(low.x <= high.x);
-  if (low.x > high.x) return;
+  const bool something = low.x <= high.x;
+  shown_ = something ? std::min(1.0f, shown_ + engine().deltaTime() / std::max(fadeSeconds, 1e-3f)) : 0.0f;
+  drawn->setEnabled(something);
+  if (auto* colour = getComponent<RenderColor>()) {
+    glm::vec4 c = colour->color();
+    c.a = strength * shown_;
+    colour->setColor(c);
+  }
+  if (!something) return;
   const glm::vec3 size = high - low;
   const float across = std::max(size.x, size.z) * (1.0f + spread);
   const glm::vec3 under{(low.x + high.x) * 0.5f, low.y - drop, (low.z + high.z) * 0.5f};
@@ -108,9 +116,10 @@ void dressModelView(Engine& engine, GameManager& game) {
   if (game.material) game.material->edgeLines = 0.28f;
 
   SceneObject& ground = engine.createObject("Ground Shadow");
-  auto shade = std::make_shared<Material>(glm::vec4(0.10f, 0.16f, 0.28f, 0.42f), false);
+  auto shade = std::make_shared<Material>(glm::vec4(0.10f, 0.16f, 0.28f, 0.0f), false);
   shade->texture = softSpot();
   ground.addComponent<MeshRenderer>(groundQuad(), shade);
+  ground.addComponent<RenderColor>();
   ground.addComponent<ContactShadow>().model = game.character;
 }
 

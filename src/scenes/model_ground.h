@@ -19,7 +19,8 @@ class SceneObject;
 
 // Lies under whatever of `model` shows, in the model's own frame (which leans toward the
 // player, so the ground leans with it), just below its lowest point, as wide as its footprint
-// and a little more. Hidden while nothing of the model shows.
+// and a little more. It fades in, through the RenderColor on its object, when the model first
+// shows or shows again after nothing of it did, and is hidden while nothing shows.
 class ContactShadow final : public Component {
  public:
   Ref<SceneObject> model;
@@ -27,6 +28,9 @@ class ContactShadow final : public Component {
   float spread = 0.6f;
   // How far below the lowest point the ground lies, in model units.
   float drop = 0.02f;
+  // Its opacity at full strength, and the seconds it takes to get there.
+  float strength = 0.42f;
+  float fadeSeconds = 0.3f;
 
  protected:
   void lateUpdate() override;
@@ -39,6 +43,7 @@ class ContactShadow final : public Component {
   const Bounds& boundsOf(const Mesh& mesh);
 
   std::unordered_map<const Mesh*, CachedBounds> meshBounds_;
+  float shown_ = 0.0f;  // 0 to 1 of the strength
 };
 
 // The shadow under the play scene's model, the sky-and-ground light and the part edges.
