@@ -13,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
+#include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -49,6 +50,27 @@ std::shared_ptr<Mesh> groundQuad() {
   mesh->setUvs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
   mesh->setIndices({0, 1, 2, 0, 2, 3});
   return mesh;
+}
+
+// A backdrop from a deeper blue overhead to a pale haze at the horizon, far behind everything
+// the camera sees at its widest zoom; it moves with the camera.
+void addSky(SceneObject& view) {
+  constexpr glm::vec4 kOverhead{0.70f, 0.85f, 0.98f, 1.0f};
+  constexpr glm::vec4 kHaze{0.93f, 0.96f, 1.0f, 1.0f};
+  const auto* camera = view.getComponent<Camera>();
+  if (!camera) return;
+  auto mesh = std::make_shared<Mesh>(*Mesh::quad());
+  std::vector<glm::vec4> colours;
+  for (const glm::vec3& v : mesh->vertices()) colours.push_back(v.y > 0.0f ? kOverhead : kHaze);
+  mesh->setColors(std::move(colours));
+  SceneObject& sky = view.createChild("Sky");
+  const float distance = camera->farClipPlane * 0.9f;
+  // Tall enough for a view 110 degrees high, wide enough for one three times as wide.
+  const float height = 2.0f * distance * std::tan(glm::radians(55.0f));
+  sky.transform().setLocalPosition({0.0f, 0.0f, distance});
+  sky.transform().setLocalScale({height * 3.0f, height, 1.0f});
+  // The quad shows its front to -z: to the camera.
+  sky.addComponent<MeshRenderer>(std::move(mesh), std::make_shared<Material>(glm::vec4(1.0f), false));
 }
 
 }  // namespace
@@ -114,6 +136,7 @@ void dressModelView(Engine& engine, GameManager& game) {
     sun->ambientGroundColor = glm::vec3(0.62f, 0.56f, 0.52f);
   }
   if (game.material) game.material->edgeLines = 0.28f;
+  addSky(game.object());
 
   SceneObject& ground = engine.createObject("Ground Shadow");
   auto shade = std::make_shared<Material>(glm::vec4(0.10f, 0.16f, 0.28f, 0.0f), false);
