@@ -54,11 +54,11 @@ std::shared_ptr<Mesh> groundQuad() {
 
 // A backdrop from a deeper blue overhead to a pale haze at the horizon, far behind everything
 // the camera sees at its widest zoom; it moves with the camera.
-void addSky(SceneObject& view) {
+ShowsOverSky* addSky(SceneObject& view, ShowsOverSky rule) {
   constexpr glm::vec4 kOverhead{0.70f, 0.85f, 0.98f, 1.0f};
   constexpr glm::vec4 kHaze{0.93f, 0.96f, 1.0f, 1.0f};
   const auto* camera = view.getComponent<Camera>();
-  if (!camera) return;
+  if (!camera) return nullptr;
   auto mesh = std::make_shared<Mesh>(*Mesh::quad());
   std::vector<glm::vec4> colours;
   for (const glm::vec3& v : mesh->vertices()) colours.push_back(v.y > 0.0f ? kOverhead : kHaze);
@@ -71,6 +71,7 @@ void addSky(SceneObject& view) {
   sky.transform().setLocalScale({height * 3.0f, height, 1.0f});
   // The quad shows its front to -z: to the camera.
   sky.addComponent<MeshRenderer>(std::move(mesh), std::make_shared<Material>(glm::vec4(1.0f), false));
+  return &sky.addComponent<ShowsOverSky>(rule);
 }
 
 }  // namespace
@@ -109,7 +110,7 @@ void ContactShadow::lateUpdate() {
   }
   const bool something = low.x <= high.x;
   shown_ = something ? std::min(1.0f, shown_ + engine().deltaTime() / std::max(fadeSeconds, 1e-3f)) : 0.0f;
-  drawn->setEnabled(something);
+  drawn->setEnabled(something && (!onlyOverSky || onlyOverSky->overSky()));
   if (auto* colour = getComponent<RenderColor>()) {
     glm::vec4 c = colour->color();
     c.a = strength * shown_;
@@ -128,6 +129,21 @@ void ContactShadow::lateUpdate() {
                              std::max(size.z * (1.0f + spread), across * 0.6f) * scale.z});
 }
 
+bool ShowsOverSky::overSky() const { return !camera || camera->backgroundColor == sky; }
+
+void ShowsOverSky::lateUpdate() {
+  auto* drawn = getComponent<MeshRenderer>();
+  if (!drawn) return;
+  // Only what it hid itself comes back.
+  if (!overSky() && drawn->enabled()) {
+    drawn->setEnabled(false);
+    hid_ = true;
+  } else if (overSky() && hid_) {
+    drawn->setEnabled(true);
+    hid_ = false;
+  }
+}
+
 void dressModelView(Engine& engine, GameManager& game) {
   SceneObject* lightObject = engine.find("Light");
   if (Light* sun = lightObject ? lightObject->getComponent<Light>() : nullptr) {
@@ -136,14 +152,20 @@ void dressModelView(Engine& engine, GameManager& game) {
     sun->ambientGroundColor = glm::vec3(0.62f, 0.56f, 0.52f);
   }
   if (game.material) game.material->edgeLines = 0.28f;
-  addSky(game.object());
+  ShowsOverSky rule;
+  rule.camera = game.getComponent<Camera>();
+  if (rule.camera) rule.sky = rule.camera->backgroundColor;
+  ShowsOverSky* sky = addSky(game.object(), rule);
 
   SceneObject& ground = engine.createObject("Ground Shadow");
   auto shade = std::make_shared<Material>(glm::vec4(0.10f, 0.16f, 0.28f, 0.0f), false);
   shade->texture = softSpot();
   ground.addComponent<MeshRenderer>(groundQuad(), shade);
   ground.addComponent<RenderColor>();
-  ground.addComponent<ContactShadow>().model = game.character;
+  ContactShadow& contact = ground.addComponent<ContactShadow>();
+  contact.model = game.character;
+  // Pictures of the model are taken on white, without its sky and its ground.
+  if (sky) contact.onlyOverSky = *sky;
 }
 
 }  // namespace bloc

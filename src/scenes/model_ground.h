@@ -4,6 +4,7 @@
 // edges. Scene data, like the widgets; it costs one small blended quad a frame.
 
 #include <cstdint>
+#include <glm/vec4.hpp>
 #include <unordered_map>
 
 #include "platform/core/component.h"
@@ -12,10 +13,27 @@
 
 namespace bloc {
 
+class Camera;
 class Engine;
 class GameManager;
 class Mesh;
 class SceneObject;
+
+// Draws its object's renderer only while the camera's background is the sky: pictures of the
+// model are taken on white, and must show the model alone.
+class ShowsOverSky final : public Component {
+ public:
+  Ref<Camera> camera;
+  glm::vec4 sky{1.0f};
+
+  bool overSky() const;
+
+ protected:
+  void lateUpdate() override;
+
+ private:
+  bool hid_ = false;
+};
 
 // Lies under whatever of `model` shows, in the model's own frame (which leans toward the
 // player, so the ground leans with it), just below its lowest point, as wide as its footprint
@@ -31,6 +49,8 @@ class ContactShadow final : public Component {
   // Its opacity at full strength, and the seconds it takes to get there.
   float strength = 0.42f;
   float fadeSeconds = 0.3f;
+  // Null: always shown; else shown only while that rule holds (not in pictures on white).
+  Ref<ShowsOverSky> onlyOverSky;
 
  protected:
   void lateUpdate() override;
