@@ -15,8 +15,8 @@ packages=(
   libcurl4-openssl-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libimgui-dev libcli11-dev
   # content tools: sound synthesis, video encoding (tests make their clips with it too)
   sox libsox-fmt-all ffmpeg
-  # tests and benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests and benchmarks; the desktop entry's and the AppStream file's validators
+  libgtest-dev libgmock-dev libbenchmark-dev desktop-file-utils appstream
 )
 
 missing=()

@@ -15,6 +15,9 @@ void Ads::start() {
   }
   SceneObject& ads = engine().instantiate(*myAds);
   ads.setName(Ads_Script::kObjectName);
+  // Kept from the moment it exists: a scene that loads another in its first frame would
+  // otherwise take the ads object with it before the scheduler's start could keep it.
+  engine().keepAcrossScenes(ads);
   GlobalValues::adsActive = true;
 }
 

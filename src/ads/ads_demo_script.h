@@ -16,6 +16,7 @@
 #include "ads/video_watched_event.h"
 #include "platform/ads/ad_event.h"
 #include "platform/ads/ad_request.h"
+#include "platform/ads/banner_view.h"
 #include "platform/core/component.h"
 #include "platform/core/main_thread_queue.h"
 
@@ -33,6 +34,9 @@ class AdsDemoScript : public Component {
   RewardBasedVideoAd* rewardBasedVideo = nullptr;
 
   static VideoWatchedEvent VideoDone;
+
+  // What a screen keeps free along its bottom edge, in reference units, for the banner.
+  static constexpr float kBannerReserve = kStandardBanner.referenceHeight();
 
   // A rewarded video closed before its reward waits this long before it reports false, in
   // case the network sends the reward after the close.

@@ -1,7 +1,9 @@
 // Bloc: command line, platform start-up and the frame loop.
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <optional>
+#include <string>
 
 #include "app/startup.h"
 #include "level/global_values.h"
@@ -14,6 +16,19 @@
 #include "platform/window/app_loop.h"
 #include "scenes/scenes.h"
 
+namespace {
+
+// Frame counts and model numbers: digits only, small enough for an int.
+const CLI::Validator wholeNumber(
+    [](std::string& text) -> std::string {
+      const bool digits =
+          !text.empty() && text.size() <= 9 && text.find_first_not_of("0123456789") == std::string::npos;
+      return digits ? std::string() : "a whole number of 0 or more is needed, not \"" + text + "\"";
+    },
+    "N>=0");
+
+}  // namespace
+
 int main(int argc, char** argv) {
   CLI::App cli{"Bloc: rebuild voxel models part by part"};
   bloc::StartupOptions startup;
@@ -23,7 +38,7 @@ int main(int argc, char** argv) {
   bloc::AppLoopOptions loop;
   cli.add_flag("--headless", loop.display.headless, "Run without a window (offscreen rendering)");
   cli.add_option("--frames", loop.frames, "Frames to run (default: until the window is closed)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(wholeNumber);
   cli.add_option("--screenshot", loop.screenshot, "Write the last frame to this PNG file");
   std::string antiAliasing;
   cli.add_option("--anti-aliasing", antiAliasing,
@@ -37,8 +52,19 @@ int main(int argc, char** argv) {
                  "Developer shortcut: open model M of category 0 in the play scene, right after "
                  "the start-up scene has installed the level files")
       ->type_name("M")
-      ->check(CLI::NonNegativeNumber);
-  CLI11_PARSE(cli, argc, argv);
+      ->check(wholeNumber);
+  const std::string versionLine =
+      std::string(bloc::AppInfo::productName()) + " " + std::string(bloc::AppInfo::version());
+  cli.set_version_flag("--version", versionLine, "Print the product and version, then exit");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::Success& done) {
+    return cli.exit(done);
+  } catch (const CLI::ParseError& wrong) {
+    // One line on what was wrong; --help has the rest.
+    std::fprintf(stderr, "bloc: %s (see bloc --help)\n", wrong.what());
+    return 2;
+  }
   if (loop.display.headless && loop.frames == 0) loop.frames = 1;
 
   bloc::startPlatformServices(startup);
@@ -49,8 +75,8 @@ int main(int argc, char** argv) {
     bloc::Log::error("The display.antiAliasing setting \"" + antiAliasing +
                      "\" is not auto, off or a sample count");
   }
-  bloc::Log::info(std::string(bloc::AppInfo::productName()) + " " + std::string(bloc::AppInfo::version()));
-  // After the first frame: opening the device can take a tenth of a second, more when it fails.
+  bloc::Log::info(versionLine);
+  loop.display.icon = bloc::assetsFolder() / "resources" / "Icon" / "bloc.png";
   // Without a sound device the game goes on silently; the failure is logged.
   loop.afterFirstFrame = [] {
     bloc::Log::info("First frame shown");
@@ -75,12 +101,14 @@ int main(int argc, char** argv) {
     if (!engine.openScene("Main")) return 1;
   }
   const bloc::Status ran = (*app)->run();
+  // The window closes before the sound stops, as the player asked to leave.
+  app->reset();
+  bloc::Audio::close();
   // The installation must not outlive the services it uses; what it left is done next start.
   bloc::LevelInstallation::stop();
   if (!ran) {
     bloc::Log::error(ran.error());
     return 1;
   }
-  bloc::Audio::close();
   return 0;
 }

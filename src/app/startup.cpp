@@ -14,9 +14,11 @@
 
 namespace bloc {
 
+std::filesystem::path assetsFolder() { return std::filesystem::path(DataFolders::shipped()).parent_path(); }
+
 void startPlatformServices(const StartupOptions& options) {
   DataFolders::configure(DataFolders::choosePersistent(options.dataDir), DataFolders::chooseShipped());
-  const std::filesystem::path assets = std::filesystem::path(DataFolders::shipped()).parent_path();
+  const std::filesystem::path assets = assetsFolder();
   Log::info("Persistent data: " + DataFolders::persistent().string());
 
   // Interrupted writes of earlier runs leave temporaries beside the files they were to replace.

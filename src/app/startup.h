@@ -13,4 +13,7 @@ struct StartupOptions {
 
 void startPlatformServices(const StartupOptions& options);
 
+// The folder that holds the shipped data, the app resources and the product settings.
+std::filesystem::path assetsFolder();
+
 }  // namespace bloc

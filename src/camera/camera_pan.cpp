@@ -73,7 +73,7 @@ void CameraPan::rotateCharacter() {
   // Measured from where the gesture began, so a tap or a resting finger never turns the group.
   const glm::vec3 centre = pivot->transform().position();
   if (std::abs(total.x) > kTurnDeadZone) {
-    turned->transform().rotateAround(centre, {0.0f, 1.0f, 0.0f}, -rotationSpeed * step.x);
+    turned->transform().rotateAround(centre, view->turnUpright(), -rotationSpeed * step.x);
   }
   if (std::abs(total.y) > kTurnDeadZone) {
     turned->transform().rotateAround(centre, {-1.0f, 0.0f, 0.0f}, -rotationSpeed * step.y);

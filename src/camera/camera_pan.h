@@ -22,6 +22,7 @@
 #include <array>
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <optional>
 
 #include "platform/core/component.h"
@@ -40,6 +41,10 @@ class CameraSubject {
   virtual ~CameraSubject() = default;
   virtual SceneObject* turnedObject() const = 0;
   virtual SceneObject* turnPivot() const = 0;
+  // The axis a sideways drag turns about: the model's own upright as it rests, so a model that
+  // leans toward the player spins on its feet instead of tipping over. The world's vertical
+  // for a model that stands upright.
+  virtual glm::vec3 turnUpright() const { return {0.0f, 1.0f, 0.0f}; }
 };
 
 class CameraPan final : public Component {

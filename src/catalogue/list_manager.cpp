@@ -59,6 +59,7 @@ const MethodTable& ListManager::methods() const {
                                        .add("selection", &ListManager::selection)
                                        .add("back", &ListManager::back)
                                        .add("closeUnLockPanel", &ListManager::closeUnLockPanel)
+                                       .add("watchVideoAd", &ListManager::watchVideoAd)
                                        .add("yes", &ListManager::yes)
                                        .add("no", &ListManager::no)
                                        .add("yesRating", &ListManager::yesRating)

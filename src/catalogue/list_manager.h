@@ -62,6 +62,7 @@ class ListManager : public AdsCalling {
   void selection();
   void back();
   void closeUnLockPanel();
+  void watchVideoAd();
   void yes();
   void no();
   void yesRating();
@@ -78,12 +79,15 @@ class ListManager : public AdsCalling {
   void closepanel(SceneObject* panel);
   void deactivePanel(SceneObject* panel);
   bool CheckForInternet();
+  // The rewarded video reported: `done` is true when the reward was earned.
+  void rewardofWatchingVideoAds(bool done);
 
   const MethodTable& methods() const override;
 
  protected:
   void start() override;
   void update() override;
+  void onDestroy() override;
 
  private:
   Routine loadingSprite(std::shared_ptr<WebRequest> fetch, int32_t currentIndex);
@@ -96,6 +100,7 @@ class ListManager : public AdsCalling {
   int32_t loadingCategory_ = 0;
   std::optional<RoutineId> loadingRoutine_;
   bool reloading_ = false;
+  std::optional<std::uint64_t> videoSubscription_;
 };
 
 }  // namespace bloc

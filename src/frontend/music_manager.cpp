@@ -14,7 +14,7 @@ void playFromStart(const Ref<AudioSource>& source) {
 
 Ref<MusicManager> MusicManager::controller;
 
-void MusicManager::start() {
+void MusicManager::awake() {
   engine().keepAcrossScenes(object());
   controller = this;
   music(Prefs::getInt("IsMusicOn", 1) == 0);

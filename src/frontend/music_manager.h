@@ -32,7 +32,9 @@ class MusicManager : public Component {
   void sound(bool mute);
 
  protected:
-  void start() override;
+  // Everything happens as the object is made, before any of its sources can sound: a muted
+  // track must not be heard even for the moment until the first frame.
+  void awake() override;
 };
 
 }  // namespace bloc

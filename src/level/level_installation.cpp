@@ -30,6 +30,13 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
+// The version to stamp once every file is in place: nothing when the stamp is current already
+// (no installation), or a version that is no number (install, never stamp).
+struct Gate {
+  bool install = false;
+  std::optional<float> version;
+};
+
 // The worker and what the screen reads of it. The worker ends with the process at the latest:
 // leaving, it is told to stop, its fetch is cancelled, and it is waited for.
 struct Background {
@@ -40,6 +47,7 @@ struct Background {
   std::atomic<int32_t> done{0};
   std::atomic<bool> running{false};
   std::atomic<bool> stopping{false};
+  std::optional<Gate> toStamp;  // a finished background installation's stamp, for the main thread
 
   ~Background() { stop(); }
 
@@ -112,9 +120,17 @@ Result<std::vector<std::uint8_t>> fetch(const std::string& address, Clock::time_
   return request->bytes();
 }
 
-Result<std::vector<std::uint8_t>> readShipped(const std::string& database, Clock::time_point deadline,
+// What a worker needs of the process's state, copied on the thread that starts it.
+struct Folders {
+  fs::path persistent;
+  std::string shipped;
+};
+
+Folders currentFolders() { return {DataFolders::persistent(), DataFolders::shipped()}; }
+
+Result<std::vector<std::uint8_t>> readShipped(const std::string& shipped, const std::string& database,
+                                              Clock::time_point deadline,
                                               const LevelInstallation::Options& options) {
-  const std::string& shipped = DataFolders::shipped();
   if (shipped.find("://") != std::string::npos) {
     // Inside an app package the shipped folder is reachable only as an address.
     return fetch(shipped + "/" + escapedPath(database), deadline, options);
@@ -128,11 +144,9 @@ Result<std::vector<std::uint8_t>> readShipped(const std::string& database, Clock
   return bytes;
 }
 
-}  // namespace
-
-bool LevelInstallation::installFile(const std::string& database, Clock::time_point deadline,
-                                    const Options& options) {
-  const fs::path destination = DataFolders::persistent() / database;
+bool installOne(const Folders& folders, const std::string& database, Clock::time_point deadline,
+                const LevelInstallation::Options& options) {
+  const fs::path destination = folders.persistent / database;
   std::error_code error;
   const bool present = fs::exists(destination, error);
   if (present) {
@@ -145,7 +159,7 @@ bool LevelInstallation::installFile(const std::string& database, Clock::time_poi
     Log::error("Level file " + database + " not installed: the installation ran out of time");
     return false;
   }
-  Result<std::vector<std::uint8_t>> bytes = readShipped(database, deadline, options);
+  Result<std::vector<std::uint8_t>> bytes = readShipped(folders.shipped, database, deadline, options);
   if (!bytes) {
     Log::error("Level file " + database + " not installed: " + bytes.error());
     return false;
@@ -164,26 +178,16 @@ bool LevelInstallation::installFile(const std::string& database, Clock::time_poi
   return true;
 }
 
-bool LevelInstallation::run(std::string_view versionText, const Options& options) {
+// Every level file, on whichever thread; true when all are in place and synced.
+bool installAll(const Folders& folders, const std::vector<int32_t>& models,
+                const LevelInstallation::Options& options) {
   Background& b = background();
-  b.total = 0;
-  b.done = 0;
-  const std::optional<float> version = versionNumber(versionText);
-  if (!version) {
-    // Adding missing files is always safe; only the version gate needs a number.
-    Log::error("The app version \"" + std::string(versionText) +
-               "\" is not a decimal number; missing level files are installed on every start");
-  } else if (*version <= Prefs::getFloat("appVersion", 0.0f)) {
-    return true;
-  }
-
-  const std::vector<int32_t> models = GlobalValues::totalModels;
   int32_t total = 0;
   for (int32_t count : models) total += std::max(count, 0);
   b.total = total;
 
   const Clock::time_point deadline = Clock::now() + options.timeLimit;
-  const fs::path levels = DataFolders::persistent() / "Json Files";
+  const fs::path levels = folders.persistent / "Json Files";
   bool complete = makeFolder(levels);
   int32_t installed = 0;
   for (std::size_t c = 0; c < models.size(); ++c) {
@@ -192,7 +196,7 @@ bool LevelInstallation::run(std::string_view versionText, const Options& options
     for (int32_t m = 0; m < models[c] && !b.stopping; ++m) {
       const std::string database = "Json Files/" + std::to_string(c) + "/" + std::to_string(m) + ".json";
       if (options.beforeEachFile) options.beforeEachFile(database);
-      const bool good = installFile(database, deadline, options);
+      const bool good = installOne(folders, database, deadline, options);
       installed += good;
       complete = complete && good;
       ++b.done;
@@ -205,15 +209,43 @@ bool LevelInstallation::run(std::string_view versionText, const Options& options
   }
   if (Status synced = syncFolder(levels); !synced) complete = false;
   if (b.stopping) complete = false;
-
   if (!complete) {
     Log::error("Installed " + std::to_string(installed) + " of " + std::to_string(total) +
                " level files; the others are tried again on the next start");
-    return false;
   }
-  if (!version) return true;
-  if (Status stamped = Prefs::setFloat("appVersion", *version); !stamped) return false;
-  return true;
+  return complete;
+}
+
+Gate gate(std::string_view versionText) {
+  const std::optional<float> version = versionNumber(versionText);
+  if (!version) {
+    // Adding missing files is always safe; only the version gate needs a number.
+    Log::error("The app version \"" + std::string(versionText) +
+               "\" is not a decimal number; missing level files are installed on every start");
+    return {.install = true};
+  }
+  return {.install = *version > Prefs::getFloat("appVersion", 0.0f), .version = version};
+}
+
+bool stamp(const Gate& g) {
+  if (!g.version) return true;
+  return Prefs::setFloat("appVersion", *g.version).ok();
+}
+
+}  // namespace
+
+bool LevelInstallation::installFile(const std::string& database, Clock::time_point deadline,
+                                    const Options& options) {
+  return installOne(currentFolders(), database, deadline, options);
+}
+
+bool LevelInstallation::run(std::string_view versionText, const Options& options) {
+  Background& b = background();
+  b.total = 0;
+  b.done = 0;
+  const Gate g = gate(versionText);
+  if (!g.install) return true;
+  return installAll(currentFolders(), GlobalValues::totalModels, options) && stamp(g);
 }
 
 void LevelInstallation::startInBackground(std::string versionText, Options options) {
@@ -221,11 +253,31 @@ void LevelInstallation::startInBackground(std::string versionText, Options optio
   std::lock_guard lock(b.mutex);
   if (b.running) return;
   if (b.worker.joinable()) b.worker.join();
+  b.total = 0;
+  b.done = 0;
+  const Gate g = gate(versionText);
+  if (!g.install) return;
+  // The store is not touched on the worker: the stamp is written by finishBackground.
   b.running = true;
-  b.worker = std::thread([&b, versionText = std::move(versionText), options = std::move(options)] {
-    run(versionText, options);
-    b.running = false;
-  });
+  b.worker = std::thread(
+      [&b, g, folders = currentFolders(), models = GlobalValues::totalModels, options = std::move(options)] {
+        const bool complete = installAll(folders, models, options);
+        {
+          std::lock_guard lock(b.mutex);
+          if (complete) b.toStamp = g;
+        }
+        b.running = false;
+      });
+}
+
+void LevelInstallation::finishBackground() {
+  Background& b = background();
+  std::optional<Gate> g;
+  {
+    std::lock_guard lock(b.mutex);
+    g = std::exchange(b.toStamp, std::nullopt);
+  }
+  if (g) (void)stamp(*g);
 }
 
 void LevelInstallation::stop() { background().stop(); }

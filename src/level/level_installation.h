@@ -38,8 +38,12 @@ class LevelInstallation {
   // is installed and the stamp is stored (or the stamp was current already).
   static bool run(std::string_view versionText, const Options& options = {});
 
-  // Starts `run` on a worker thread, unless one is running; returns at once.
+  // Starts the installation on a worker thread, unless one is running; returns at once. The
+  // worker never touches the preference store: the stamp is left to finishBackground.
   static void startInBackground(std::string versionText, Options options = {});
+  // On the main thread, each frame: stores the stamp of a background installation that has
+  // ended with every file in place.
+  static void finishBackground();
   static Progress progress();
   // Blocks until the background installation, if any, has ended.
   static void wait();

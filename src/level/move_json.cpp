@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "level/level_installation.h"
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/io/app_info.h"
@@ -10,8 +11,27 @@
 #include "platform/io/data_folders.h"
 
 namespace bloc {
+namespace {
+
+// Kept across scenes, so the installation goes on while the player moves on; it stores the
+// stamp on the main thread once the worker is done, and stops the worker when the engine ends.
+class InstallationKeeper : public Component {
+ protected:
+  void update() override { LevelInstallation::finishBackground(); }
+  void onDestroy() override {
+    LevelInstallation::stop();
+    LevelInstallation::finishBackground();
+  }
+};
+
+}  // namespace
 
 void MoveJSON::start() {
+  if (!engine().find("LevelInstallation")) {
+    SceneObject& keeper = engine().createObject("LevelInstallation");
+    engine().keepAcrossScenes(keeper);
+    keeper.addComponent<InstallationKeeper>();
+  }
   LevelInstallation::startInBackground(std::string(AppInfo::version()));
   update();
 }

@@ -194,6 +194,8 @@ class GameManager : public AdsCalling, public CameraSubject {
 
   SceneObject* turnedObject() const override { return requiredGroup.get(); }
   SceneObject* turnPivot() const override { return center.get(); }
+  // The model root's upright as the level places it.
+  glm::vec3 turnUpright() const override;
 
   const MethodTable& methods() const override;
 

@@ -274,6 +274,10 @@ SceneObject* GameManager::partStrip() const {
   return buttonList.get();
 }
 
+glm::vec3 GameManager::turnUpright() const {
+  return quatFromEuler(originalRotation) * glm::vec3(0.0f, 1.0f, 0.0f);
+}
+
 bool GameManager::wholeModelOnView() const { return requiredGroup && requiredGroup == character; }
 
 bool GameManager::canPickUp(int32_t part) const {

@@ -201,6 +201,9 @@ void makeToast(SceneObject& canvas) {
 void buildGalleryScene(Engine& engine) {
   engine.createObject("EventSystem").addComponent<EventSystem>();
   if (!engine.find("Music")) createMusicObject(engine);
+  // Makes the process's ads object if no scene before did (the play shortcut skips the home
+  // screen's frames); the catalogue's videos and interstitials come from it.
+  createAdsObject(engine);
 
   // First, so that its start shows the loading panel before the grid's start may hide it.
   SceneObject& controller = engine.createObject("ListManager");

@@ -9,7 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "ads/ads_demo_script.h"
+#include "authoring/play_view.h"
 #include "camera/camera_pan.h"
+#include "frontend/music_manager.h"
 #include "frontend/small_components.h"
 #include "frontend/store_notice.h"
 #include "platform/core/engine.h"
@@ -67,8 +70,6 @@ constexpr glm::vec3 kStripTilt{-30.0f, 0.0f, 0.0f};
 
 // Where a button's part shows, from its button's centre, in strip units.
 glm::vec3 partInLeaningButton() { return quatFromEuler(kStripTilt) * GameManager::kButtonPartPosition; }
-// The controller holds the camera level with the group; this centres the group between the bars.
-constexpr float kCameraPitch = 3.0f;
 
 void makeWorld(Engine& engine, GameManager& game) {
   SceneObject& sun = engine.createObject("Light");
@@ -114,11 +115,13 @@ void makeWorld(Engine& engine, GameManager& game) {
 GameManager& makeCamera(Engine& engine) {
   SceneObject& view = engine.createObject("Main Camera");
   view.tag = "MainCamera";
-  view.transform().setEulerAngles({kCameraPitch, 0.0f, 0.0f});
+  // The controller holds the camera level with the group; the pitch centres the group between
+  // the bars. The shipped models are framed for this camera.
+  view.transform().setEulerAngles({play_view::kPlayCameraPitch, 0.0f, 0.0f});
   Camera& camera = view.addComponent<Camera>();
   camera.cullingMask = kGameLayers & ~layerBit(kFireworksLayer);
   camera.backgroundColor = kSky;
-  camera.fieldOfView = 72.0f;
+  camera.fieldOfView = play_view::kFieldOfView;
   camera.farClipPlane = 500.0f;
   GameManager& game = view.addComponent<GameManager>();
   CameraPan& pan = view.addComponent<CameraPan>();
@@ -230,8 +233,11 @@ void makeMiddle(SceneObject& canvas, GameManager& game) {
 }
 
 void makeStrip(SceneObject& canvas, GameManager& game) {
+  // The banner keeps the bottom edge; the strip stands on it.
   Image& back = image(canvas, "Scroller",
-                      {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .size = {0, kStripHeight}, .pivot = {0.5f, 0}}, kStrip);
+                      {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, AdsDemoScript::kBannerReserve},
+                       .size = {0, kStripHeight}, .pivot = {0.5f, 0}},
+                      kStrip);
   SceneObject& scroller = back.object();
   scroller.addComponent<ScrollerController>();
   ScrollRect& scroll = scroller.addComponent<ScrollRect>();
@@ -264,7 +270,8 @@ void makeStrip(SceneObject& canvas, GameManager& game) {
 // The completion view's row: home, and the picture of the model to share or to save.
 void makeBottomIcons(SceneObject& canvas, GameManager& game, UIManager& ui) {
   SceneObject& icons = widget(canvas, "BottomIcons",
-                              {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 80}, .size = {0, 220}, .pivot = {0.5f, 0}});
+                              {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 80 + AdsDemoScript::kBannerReserve},
+                               .size = {0, 220}, .pivot = {0.5f, 0}});
   SceneObject& controls = ui.object();
   iconButton(icons, "Home", {.position = {-320, 0}, .size = {260, 160}}, palette::kInk, kGlyphHome, 88)
       .onClick.addListener(callOn(controls, "home"));
@@ -291,7 +298,8 @@ void makeToast(SceneObject& canvas) {
 void buildMainScene(Engine& engine) {
   // First, so that it updates before the camera control and a held part button stops a turn.
   engine.createObject("EventSystem").addComponent<EventSystem>();
-  if (!engine.find("Music")) createMusicObject(engine);
+  // One player per process: the home screen's, unless this scene was opened first.
+  if (!MusicManager::controller) createMusicObject(engine);
 
   UIManager& ui = makeUiManager(engine);
   GameManager& game = makeCamera(engine);

@@ -1,5 +1,6 @@
 // The sound-and-music object: the player and its seven sources, each on a child named after
-// its role. The home screen creates it once per process; it then survives every scene change.
+// its role. The home screen copies its template once per process; the copy then survives every
+// scene change. A scene opened before any home visit (the play shortcut) makes one directly.
 
 #include "frontend/music_manager.h"
 #include "platform/audio/audio_clip.h"
@@ -22,11 +23,7 @@ Ref<AudioSource> addSource(SceneObject& music, const char* name, const char* cli
   return source;
 }
 
-}  // namespace
-
-SceneObject& createMusicObject(Engine& engine) {
-  Engine::BuildScope building(engine);
-  SceneObject& music = engine.createObject("Music");
+void fillMusicObject(SceneObject& music) {
   MusicManager& player = music.addComponent<MusicManager>();
   player.backgroundSource = addSource(music, "Background", "background", 0.6f, true);
   player.clickSource = addSource(music, "Click", "click", 0.9f);
@@ -35,6 +32,20 @@ SceneObject& createMusicObject(Engine& engine) {
   player.collide = addSource(music, "Collide", "collide", 1.0f);
   player.groupCompletion = addSource(music, "GroupCompletion", "group_completion", 0.9f);
   player.shapeCompletion = addSource(music, "ShapeCompletion", "shape_completion", 0.9f);
+}
+
+}  // namespace
+
+SceneObject& createMusicObject(Engine& engine) {
+  Engine::BuildScope building(engine);
+  SceneObject& music = engine.createObject("Music");
+  fillMusicObject(music);
+  return music;
+}
+
+SceneObject& createMusicTemplate(Engine& engine) {
+  SceneObject& music = engine.createTemplate("Music");
+  fillMusicObject(music);
   return music;
 }
 

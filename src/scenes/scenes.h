@@ -16,6 +16,8 @@ void buildGalleryScene(Engine& engine);
 
 // Objects that several scenes create.
 SceneObject& createMusicObject(Engine& engine);
+// Owned by the current scene; the home screen copies it on the first visit of a process.
+SceneObject& createMusicTemplate(Engine& engine);
 // The start-up scene's panel that shows the level installation's progress.
 void makeInstallPanel(Engine& engine, MoveJSON& installer);
 // The creator of the process's ads object; the object itself is made once, by the first one.

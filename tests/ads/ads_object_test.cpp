@@ -35,6 +35,20 @@ TEST_F(AdsObject, StartUpMakesOneAdsObjectThatOutlivesEveryScene) {
   EXPECT_EQ(logCount("HandleAdLoaded event received."), 1);
 }
 
+TEST_F(AdsObject, SurvivesASceneLoadInTheFrameItIsMade) {
+  useNetwork({});
+  ASSERT_TRUE(engine.openScene("Home"));
+  frame();
+  ASSERT_NE(engine.find("Ads"), nullptr);
+  // The play shortcut opens the play scene straight after the start-up scene's first frame.
+  ASSERT_TRUE(engine.openScene("Home"));
+  frame();
+  ASSERT_NE(engine.find("Ads"), nullptr);
+  EXPECT_TRUE(Ads_Script::current);
+  run(2.5);
+  EXPECT_TRUE(AdNetwork::instance().bannerShowing());
+}
+
 TEST_F(AdsObject, FirstRequestsFollowTheScheduleAndCarryOnlyTheFamilyExtra) {
   openHome({.banner = {.delayMilliseconds = 100}});
   // At start: the interstitial and the rewarded video; the banner half a second later.

@@ -162,6 +162,8 @@ TEST_F(RewardedVideo, ManyEventsFromManyThreadsAtOnce) {
   Ads_Script::showRewardedVideo();
   frame();
   RewardBasedVideoAd& video = RewardBasedVideoAd::instance();
+  BannerView* banner = wrapper().bannerView1.get();
+  ASSERT_NE(banner, nullptr);
   std::vector<std::thread> threads;
   for (int t = 0; t < 6; ++t) {
     threads.emplace_back([&, t] {
@@ -169,7 +171,7 @@ TEST_F(RewardedVideo, ManyEventsFromManyThreadsAtOnce) {
         video.onAdRewarded.raise(&video, {"reward", 1.0});
         video.onAdClosed.raise(&video, {});
         video.onAdLoaded.raise(&video, {});
-        if (t % 2 == 0) wrapper().bannerView1->onAdLoaded.raise(wrapper().bannerView1.get(), {});
+        if (t % 2 == 0) banner->onAdLoaded.raise(banner, {});
       }
     });
   }

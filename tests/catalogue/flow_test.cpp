@@ -188,6 +188,16 @@ TEST_F(Gallery, TheLinksOpenThePrivacyPolicyAndTheTermsOfUse) {
   EXPECT_EQ(opened->opened, (std::vector<std::string>{"https://privacy.example/", "https://terms.example/"}));
 }
 
+TEST_F(Gallery, TheBackgroundDriftsSlowlySideways) {
+  open();
+  ASSERT_TRUE(list->renderer);
+  ASSERT_TRUE(list->renderer->sprite) << "the shipped pattern";
+  const float before = list->renderer->uvRect.x;
+  engine.advance(2.0);
+  EXPECT_NEAR(list->renderer->uvRect.x - before, 0.06f, 1e-3f);
+  EXPECT_EQ(list->renderer->uvRect.y, 0.0f);
+}
+
 TEST_F(Gallery, BackGoesHomeWithOneCategory) {
   open();
   tap(panel("BackgroundPanel/Back"));

@@ -132,6 +132,7 @@ TEST_F(Gallery, TheCategoryViewCentresNamesAndLocksNothing) {
   GlobalValues::selectedModelsIndex = {0, 0};
   open();
   ASSERT_TRUE(GlobalValues::isCategoryScene);
+  EXPECT_EQ(list->title->sprite, list->titleSprites[1]);
   EXPECT_EQ(rows->rowCount(), 1);
   SceneObject* first = tileAt(0);
   EXPECT_EQ(caption(*first), "Classic  House");
@@ -144,6 +145,8 @@ TEST_F(Gallery, TheCategoryViewCentresNamesAndLocksNothing) {
   tap(*tileAt(1));
   engine.advance(0.5);
   EXPECT_FALSE(GlobalValues::isCategoryScene);
+  EXPECT_EQ(list->title->sprite, list->titleSprites[0]);
+  EXPECT_NE(list->titleSprites[0], list->titleSprites[1]);
   EXPECT_EQ(GlobalValues::currentCategory, 1);
   EXPECT_EQ(rows->rowCount(), 2);
   EXPECT_TRUE(locked(*tileAt(2))) << "models of a category lock as in the first";

@@ -49,7 +49,8 @@ TEST_F(RotatedRoot, ResetPutsTheTurnedGroupSquareWithTheRootAgain) {
 
   game->reset();
   EXPECT_TRUE(sameTurn(rootTurn(), group(0).transform().rotation()));
-  for (int i = 0; i < 3; ++i) EXPECT_TRUE(near(places[i], group(0).child(i)->transform().position(), 1e-3f)) << i;
+  for (int i = 0; i < 3; ++i)
+    EXPECT_TRUE(near(places[i], group(0).child(i)->transform().position(), 1e-3f)) << i;
 
   turnWithAFinger();
   game->resetWithAnimation(0.5f);
@@ -57,11 +58,28 @@ TEST_F(RotatedRoot, ResetPutsTheTurnedGroupSquareWithTheRootAgain) {
   EXPECT_TRUE(sameTurn(rootTurn(), group(0).transform().rotation()));
 }
 
+TEST_F(RotatedRoot, ASidewaysDragSpinsALeaningModelOnItsFeet) {
+  Model level = test::levelWithGroups({3});
+  level.rot = formatTriple({-22.0f, 0.0f, 0.0f});
+  writeLevel(level);
+  open();
+  engine.advance(0.5);
+  const glm::vec3 upright = rootTurn() * glm::vec3(0, 1, 0);
+  const glm::vec2 from = screenOf(test::kModelPosition) + glm::vec2(-200, 200);
+  down(from);
+  dragTo(from, from + glm::vec2(400, 0), 8);
+  up(from + glm::vec2(400, 0));
+  const glm::quat turned = group(0).transform().rotation();
+  ASSERT_FALSE(sameTurn(rootTurn(), turned)) << "the drag turned the group";
+  EXPECT_GT(glm::dot(turned * glm::vec3(0, 1, 0), upright), 0.9999f) << "it leans as it did, no more";
+}
+
 TEST_F(RotatedRoot, PartsLandOnTheirPlacesAndTheModelEndsAsTheLevelTurnsIt) {
   openTurned({2, 1});
   placeNextPart();
   ASSERT_EQ(game->numberofPartCompletedInRequiredGroup, 1);
-  EXPECT_TRUE(sameTurn(group(0).child(0)->transform().rotation(), rootTurn())) << "placed as the level has it";
+  EXPECT_TRUE(sameTurn(group(0).child(0)->transform().rotation(), rootTurn()))
+      << "placed as the level has it";
   placeNextPart();
   engine.advance(2.5);
   placeNextPart();

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "frontend/video_tutorial.h"
-#include "support/loopback_server.h"
 #include "platform/ui/text.h"
 #include "playui/play_controls_fixture.h"
+#include "support/loopback_server.h"
 
 namespace bloc {
 namespace {

@@ -14,8 +14,10 @@ void BannerView::loadAd(const AdRequest& request) {
 
 void BannerView::finishLoad(bool filled, const std::string& message) {
   if (filled) {
-    loaded_ = true;
+    // Marked loaded (and so put on screen) only after its handlers ran: one that hides the
+    // banner as it loads keeps it off the screen altogether.
     onAdLoaded.raise(this, {});
+    loaded_ = true;
   } else {
     onAdFailedToLoad.raise(this, {message});
   }

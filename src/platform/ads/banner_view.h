@@ -1,7 +1,8 @@
 #pragma once
 // A banner ad: a strip of the standard size at the top or bottom of the screen. A loaded banner
 // is on screen unless it is hidden; hiding and showing are safe from any thread (an event
-// handler may hide the banner that just loaded).
+// handler may hide the banner that just loaded). isLoaded() turns true once the loaded
+// handlers have run.
 
 #include <atomic>
 #include <glm/vec2.hpp>
@@ -20,7 +21,9 @@ struct AdSize {
   int height;
 
   // In the game's reference layout (1080 units across a phone of about 411 dp).
-  glm::vec2 referenceSize() const { return {width * kReferenceUnitsPerDp, height * kReferenceUnitsPerDp}; }
+  constexpr float referenceWidth() const { return width * kReferenceUnitsPerDp; }
+  constexpr float referenceHeight() const { return height * kReferenceUnitsPerDp; }
+  glm::vec2 referenceSize() const { return {referenceWidth(), referenceHeight()}; }
 
   static constexpr float kReferenceUnitsPerDp = 2.625f;
 };

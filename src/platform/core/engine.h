@@ -107,6 +107,9 @@ class Engine {
   // App lifecycle, passed to every live component.
   void applicationPaused(bool paused);
   void applicationQuitting();
+  // Game code asks to end the app; the app's loop stops once the current frame is done.
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
 
   // Calls the method on the components of the live object found by name.
   bool sendMessage(std::string_view objectName, std::string_view method, const std::any& arg = {});
@@ -169,6 +172,7 @@ class Engine {
   double time_ = 0.0;
   int64_t frameCount_ = 0;
   bool inFrame_ = false;
+  bool quitRequested_ = false;
   Stage inputStage_;
   Stage renderStage_;
   Stage overlayStage_;

@@ -81,7 +81,12 @@ std::string DataFolders::chooseShipped() {
     Log::error(std::string("Cannot find the game's own folder (") + SDL_GetError() +
                "); looking for shipped data under " + base.string());
   }
-  return tidy(base / "assets" / "shipped").string();
+  // Beside the binary in a build tree; in an installed game, in the prefix's share folder.
+  const fs::path beside = tidy(base / "assets" / "shipped");
+  const fs::path installed = tidy(base / ".." / "share" / "bloc" / "shipped");
+  std::error_code ec;
+  if (!fs::is_directory(beside, ec) && fs::is_directory(installed, ec)) return installed.string();
+  return beside.string();
 }
 
 void DataFolders::configure(fs::path persistent, std::string shipped) {

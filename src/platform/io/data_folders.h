@@ -12,8 +12,9 @@ class DataFolders {
   // The writable per-user folder: `flag` if given, else $BLOC_DATA_DIR, else the platform's
   // per-user folder for our publisher and product. Created if missing.
   static std::filesystem::path choosePersistent(std::optional<std::filesystem::path> flag);
-  // "assets/shipped" beside the running binary, or $BLOC_SHIPPED_DIR. Text, not a path: on some
-  // platforms the shipped data is reachable only as an address containing "://".
+  // $BLOC_SHIPPED_DIR, else "assets/shipped" beside the running binary (a build tree), else
+  // "../share/bloc/shipped" from it (an installed game). Text, not a path: on some platforms
+  // the shipped data is reachable only as an address containing "://".
   static std::string chooseShipped();
 
   static void configure(std::filesystem::path persistent, std::string shipped);

@@ -96,6 +96,20 @@ PreferenceStore::PreferenceStore(std::unique_ptr<PreferenceDatabase> db, fs::pat
 
 PreferenceStore::~PreferenceStore() = default;
 
+Status PreferenceStore::flush() {
+  std::lock_guard lock(mutex_);
+  // A last chance for values held in memory while the file could not take them.
+  if (holding_ && !tryWritable()) {
+    return failure("Preference store: " + std::to_string(held_.size()) + " values could not be saved");
+  }
+  if (!db_ || file_.empty()) return success();
+  if (sqlite3_wal_checkpoint_v2(db_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
+      SQLITE_OK) {
+    return failure(std::string("Preference store: flushing failed: ") + sqlite3_errmsg(db_->db));
+  }
+  return success();
+}
+
 const PreferenceStore::Held* PreferenceStore::held(std::string_view key) const {
   const auto found = held_.find(key);
   return found == held_.end() ? nullptr : &found->second;

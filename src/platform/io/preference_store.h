@@ -67,6 +67,10 @@ class PreferenceStore {
   Status deleteKey(std::string_view key);
   Status deleteAll();
 
+  // Moves every committed value from the write-ahead log into the database file itself, so the
+  // file alone holds them (before the app ends or the file is copied).
+  Status flush();
+
   // The database file in use; empty when the store lives in memory.
   const std::filesystem::path& file() const;
   // False while writes are held in memory because the file cannot take them.

@@ -48,5 +48,6 @@ Status Prefs::setString(std::string_view key, std::string_view value) {
 Status Prefs::setAll(std::span<const PreferenceWrite> writes) { return store().setAll(writes); }
 Status Prefs::deleteKey(std::string_view key) { return store().deleteKey(key); }
 Status Prefs::deleteAll() { return store().deleteAll(); }
+Status Prefs::flush() { return store().flush(); }
 
 }  // namespace bloc

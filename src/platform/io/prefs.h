@@ -29,6 +29,7 @@ class Prefs {
   static Status setAll(std::span<const PreferenceWrite> writes);
   static Status deleteKey(std::string_view key);
   static Status deleteAll();
+  static Status flush();
 };
 
 }  // namespace bloc

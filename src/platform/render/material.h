@@ -4,6 +4,7 @@
 // surface over what is behind it. Materials are shared by every renderer that uses them; see
 // MeshRenderer::material() for a renderer's own copy.
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@ class Material {
   glm::vec4 color{1.0f};
   bool lit = true;
   std::shared_ptr<Texture> texture;
+  // Added to the texture coordinates: moving it scrolls the picture (see Texture::Wrap).
+  glm::vec2 textureOffset{0.0f};
   // Blends even at colour alpha 1 without a texture alpha: meshes whose vertex colours carry
   // the alpha (UI).
   bool blend = false;

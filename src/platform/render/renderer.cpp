@@ -251,6 +251,7 @@ void Renderer::drawCamera(Engine& engine, const Camera& camera) {
     }
     glUniform1i(u.lit, material.lit ? 1 : 0);
     glUniform1i(u.textured, textured ? 1 : 0);
+    glUniform2fv(u.textureOffset, 1, glm::value_ptr(material.textureOffset));
     if (material.transparent()) {
       glEnable(GL_BLEND);
       glDepthMask(GL_FALSE);

@@ -4,7 +4,9 @@
 #include <chrono>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/input/input.h"
+#include "platform/io/prefs.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/debug_ui.h"
 
@@ -86,7 +88,12 @@ Status AppLoop::run() {
     }
     engine_.frame(step);
     if (frame == 0 && options_.afterFirstFrame) options_.afterFirstFrame();
+    if (engine_.quitRequested()) {
+      engine_.applicationQuitting();
+      break;
+    }
   }
+  if (Status flushed = Prefs::flush(); !flushed) Log::error(flushed.error());
   if (options_.screenshot) return renderer_->writeScreenPng(*options_.screenshot);
   return success();
 }

@@ -40,7 +40,8 @@ class AppLoop {
   AppLoop& operator=(const AppLoop&) = delete;
 
   // Runs frames on the real clock (a fixed step when headless, so runs repeat) until the
-  // window closes or the frame count is reached.
+  // window closes, game code asks to quit (after that frame) or the frame count is reached.
+  // Then the preference store is flushed.
   Status run();
 
   Display& display() { return *display_; }

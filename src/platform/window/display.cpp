@@ -9,6 +9,7 @@
 
 #include "platform/core/log.h"
 #include "platform/input/input.h"
+#include "platform/render/picture.h"
 #include "platform/window/internal/gl_context.h"
 
 namespace bloc {
@@ -139,6 +140,7 @@ Result<std::unique_ptr<Display>> Display::open(const DisplayOptions& options) {
                                       size.width, size.height, flags);
   if (!display->window_) return failure(sdlError("Cannot open the window"));
   auto* window = static_cast<SDL_Window*>(display->window_);
+  if (!options.icon.empty()) display->setIcon(options.icon);
   display->context_ = SDL_GL_CreateContext(window);
   if (!display->context_) {
     return failure(sdlError(options.headless ? "The offscreen video driver gives no OpenGL ES 3.0 context"
@@ -164,6 +166,32 @@ Result<std::unique_ptr<Display>> Display::open(const DisplayOptions& options) {
             std::to_string(display->height_) + " pixels, " + std::to_string(display->multisamples_) +
             " samples");
   return display;
+}
+
+void Display::setIcon(const std::filesystem::path& file) {
+  Result<Picture> loaded = Picture::load(file);
+  if (!loaded) {
+    Log::error("No window icon: " + loaded.error());
+    return;
+  }
+  // SDL wants RGBA rows from the top; pictures keep theirs from the bottom.
+  const Picture& picture = *loaded;
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, picture.width(), picture.height(), 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    Log::error(sdlError("No window icon"));
+    return;
+  }
+  for (int y = 0; y < picture.height(); ++y) {
+    auto* row = static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    for (int x = 0; x < picture.width(); ++x) {
+      const glm::u8vec4 rgba = picture.pixel(x, picture.height() - 1 - y);
+      for (int c = 0; c < 4; ++c) row[x * 4 + c] = rgba[c];
+    }
+  }
+  SDL_SetWindowIcon(static_cast<SDL_Window*>(window_), surface);
+  SDL_FreeSurface(surface);
+  hasIcon_ = true;
 }
 
 Display::~Display() {

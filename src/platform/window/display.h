@@ -10,6 +10,7 @@
 // worked out. Game code and the app see only `DisplayEventKind`; platform code that needs the
 // SDL event itself (input, the tool UI) reads it through platform/window/internal/sdl_access.h.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,8 @@ struct DisplayOptions {
   bool resizable = true;
   bool headless = false;
   bool vsync = true;
+  // The window's icon, a PNG; none when empty. One that cannot be read is logged and skipped.
+  std::filesystem::path icon;
   // Samples a pixel of the renderer's target; see chooseSamples.
   int antiAliasing = kAutomaticAntiAliasing;
 };
@@ -88,12 +91,16 @@ class Display {
   // Shows the frame drawn since the last call.
   void present();
 
+  // Whether a window icon was given and set.
+  bool hasIcon() const { return hasIcon_; }
+
   // The SDL_Window, for platform code only; see internal/sdl_access.h.
   void* nativeWindow() const { return window_; }
 
  private:
   Display() = default;
   void refreshSize();
+  void setIcon(const std::filesystem::path& file);
 
   void* window_ = nullptr;   // SDL_Window*
   void* context_ = nullptr;  // SDL_GLContext
@@ -101,6 +108,7 @@ class Display {
   int height_ = 0;
   int multisamples_ = 0;
   bool headless_ = false;
+  bool hasIcon_ = false;
 };
 
 }  // namespace bloc

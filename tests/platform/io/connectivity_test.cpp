@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "support/loopback_server.h"
 #include "platform/io/settings.h"
+#include "support/loopback_server.h"
 #include "support/temp_dir.h"
 
 namespace bloc {

@@ -42,6 +42,7 @@ uniform vec4 uColor;
 uniform bool uLit;
 uniform bool uTextured;
 uniform sampler2D uTexture;
+uniform vec2 uTextureOffset;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -57,7 +58,7 @@ uniform vec3 uCameraPosition;
 out vec4 fragColor;
 void main() {
   vec4 base = uColor * vColor;
-  if (uTextured) base *= texture(uTexture, uScreenUv ? gl_FragCoord.xy / uViewport : vUv);
+  if (uTextured) base *= texture(uTexture, uScreenUv ? gl_FragCoord.xy / uViewport : vUv + uTextureOffset);
   if (uEdgeLines > 0.0) {
     // On a face of the mesh's box one distance to its sides is about 0; the next smallest is
     // the way to the face's nearest edge, drawn as a line about a pixel wide at any size.
@@ -131,6 +132,7 @@ Result<std::unique_ptr<ShaderProgram>> ShaderProgram::build() {
   u.lit = glGetUniformLocation(p, "uLit");
   u.textured = glGetUniformLocation(p, "uTextured");
   u.texture = glGetUniformLocation(p, "uTexture");
+  u.textureOffset = glGetUniformLocation(p, "uTextureOffset");
   u.lightDirection = glGetUniformLocation(p, "uLightDirection");
   u.lightColor = glGetUniformLocation(p, "uLightColor");
   u.ambient = glGetUniformLocation(p, "uAmbient");

@@ -25,6 +25,7 @@ class ShaderProgram {
     GLint lit = -1;
     GLint textured = -1;
     GLint texture = -1;
+    GLint textureOffset = -1;
     GLint lightDirection = -1;  // towards the light
     GLint lightColor = -1;
     GLint ambient = -1;        // from above
