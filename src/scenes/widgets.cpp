@@ -47,9 +47,15 @@ Button& button(SceneObject& parent, std::string name, const Place& place, glm::v
 }
 
 Button& iconButton(SceneObject& parent, std::string name, const Place& place, glm::vec4 colour,
-                   const char* glyph, int size) {
+                   const char* glyph, int size, std::string caption) {
   Button& pressable = button(parent, std::move(name), place, colour, glyph, size);
-  pressable.object().findChild("Label")->getComponent<Text>()->font = kIconFont;
+  Text& icon = *pressable.object().findChild("Label")->getComponent<Text>();
+  icon.font = kIconFont;
+  if (!caption.empty()) {
+    RectTransform::of(icon.object()).set({0, 0.38f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    label(pressable.object(), "Caption", {.anchorMin = {0, 0}, .anchorMax = {1, 0.42f}, .size = {0, 0}},
+          std::move(caption), std::max(size * 2 / 5, 28), icon.color);
+  }
   return pressable;
 }
 

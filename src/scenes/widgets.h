@@ -34,9 +34,10 @@ Text& label(SceneObject& parent, std::string name, const Place& place, std::stri
 Button& button(SceneObject& parent, std::string name, const Place& place, glm::vec4 colour,
                std::string caption, int fontSize = 56);
 
-// A button wearing a glyph of the icon font instead of words.
+// A button wearing a glyph of the icon font instead of words; with a caption, the glyph takes
+// the upper part and the caption, small, the lower, both in the readable colour.
 Button& iconButton(SceneObject& parent, std::string name, const Place& place, glm::vec4 colour,
-                   const char* glyph, int size);
+                   const char* glyph, int size, std::string caption = "");
 
 // A click listener that sends `method` (with `arg`) to `target`'s components.
 std::function<void()> callOn(SceneObject& target, std::string method);
@@ -58,6 +59,9 @@ inline constexpr const char* kGlyphPaint = "\uE23A";  // a paint bucket
 inline constexpr const char* kGlyphSettings = "\uE8B8";
 inline constexpr const char* kGlyphMusic = "\uE405";
 inline constexpr const char* kGlyphSound = "\uE050";
+inline constexpr const char* kGlyphLike = "\uE8DC";  // thumb up
+inline constexpr const char* kGlyphRate = "\uE838";  // a star
+inline constexpr const char* kGlyphHelp = "\uE887";  // a question mark in a ring
 
 // How far apart two colours stand for the eye, 1 (the same) to 21 (black on white), by their
 // relative luminance; a colour that is not opaque is taken as laid over white. Every text and

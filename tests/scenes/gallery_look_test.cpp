@@ -1,5 +1,5 @@
-// The catalogue's look: a background whose colours drift, the loading panel's turning glyph and
-// the icon font on its controls.
+// The catalogue's and the home screen's look: backgrounds whose colours drift, the loading
+// panel's turning glyph and the icon font on their controls.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include "camera/icon_rotater.h"
 #include "catalogue/gallery_fixture.h"
 #include "platform/ui/gradient.h"
+#include "scenes/home_scene_fixture.h"
 #include "scenes/widgets.h"
 
 namespace bloc {
@@ -37,6 +38,32 @@ TEST_F(GalleryLook, TheBackgroundDriftsBehindTheContentAndTheLoadingGlyphTurns) 
   const Text* back = canvas.findChild("BackgroundPanel/Back/Label")->getComponent<Text>();
   EXPECT_EQ(back->font, kIconFont);
   EXPECT_EQ(back->text, kGlyphBack);
+}
+
+class HomeLook : public test::HomeScene {};
+
+TEST_F(HomeLook, TheTilesDriftInColourAndTheControlsWearGlyphsWithCaptions) {
+  open();
+  SceneObject& canvas = *engine.find("Canvas");
+  SceneObject* tint = canvas.findChild("BackgroundTint");
+  ASSERT_NE(tint, nullptr);
+  EXPECT_EQ(tint->siblingIndex(), 0u) << "behind every panel";
+  ASSERT_NE(tint->getComponent<BackGroundEffect>(), nullptr);
+  const std::vector<glm::vec4> first = tint->getComponent<Gradient>()->colors;
+  for (int i = 0; i < 90; ++i) frame();
+  EXPECT_NE(tint->getComponent<Gradient>()->colors, first);
+
+  for (const char* control : {"HomePanel/Links/Like", "HomePanel/Links/Rate", "HomePanel/Links/Share",
+                              "HomePanel/Corner/Settings", "HomePanel/Corner/HowToPlay"}) {
+    SCOPED_TRACE(control);
+    SceneObject* button = canvas.findChild(control);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->findChild("Label")->getComponent<Text>()->font, kIconFont);
+    EXPECT_FALSE(button->findChild("Caption")->getComponent<Text>()->text.empty());
+  }
+  // Pressing through the tint still works.
+  tap("HomePanel/Corner/Settings");
+  EXPECT_TRUE(canvas.findChild("SettingPanel")->activeSelf());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Every text and icon of the screens stands out from what is behind it by at least 3:1.
+// Every text and icon of the screens, their panels included, stands out from what is behind it
+// by at least 3:1.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include "catalogue/gallery_fixture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "scenes/home_scene_fixture.h"
 #include "scenes/main_scene_fixture.h"
 #include "scenes/widgets.h"
 
@@ -62,6 +64,14 @@ TEST_F(MainReadable, EveryTextAndIconOfThePlayScreen) {
   ASSERT_TRUE(writeLevelFile(test::levelWithGroups({3, 2}), levelFile()));
   open();
   engine.advance(0.5);
+  const std::vector<std::string> bad = unreadable(engine, glm::vec4(0.80f, 0.90f, 0.98f, 1.0f));
+  EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
+}
+
+class HomeReadable : public test::HomeScene {};
+
+TEST_F(HomeReadable, EveryTextAndIconOfTheHomeScreenAndItsPanels) {
+  open();
   const std::vector<std::string> bad = unreadable(engine, glm::vec4(0.80f, 0.90f, 0.98f, 1.0f));
   EXPECT_TRUE(bad.empty()) << ::testing::PrintToString(bad);
 }
