@@ -143,7 +143,7 @@ void makeHomePanel(SceneObject& canvas, Home& home) {
       .onClick.addListener(callOn(home.object(), "shareUs"));
 
   SceneObject& corner = widget(
-      content, "Corner", {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 200}, .size = {0, 170}});
+      content, "Corner", {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 250}, .size = {0, 170}});
   iconButton(corner, "Settings", {.position = {-230, 0}, .size = {400, 150}}, palette::kInk, kGlyphSettings,
              72, "Settings")
       .onClick.addListener(callOn(home.object(), "setting"));
