@@ -165,6 +165,7 @@ void addMirrorFloor(Engine& engine) {
 void plainLook(Engine& engine, GameManager& game) {
   if (SceneObject* ground = engine.find("Ground Shadow")) ground->setActive(false);
   if (SceneObject* cheer = engine.find("GroupCheer")) cheer->setActive(false);
+  if (SceneObject* sky = engine.find("Sky")) sky->setActive(false);
   if (Light* sun = Light::main()) sun->ambientGroundColor.reset();
   if (game.material) game.material->edgeLines = 0.0f;
   for (const auto& palette : game.colorMaterialList) palette->edgeLines = 0.0f;

@@ -57,7 +57,7 @@ GameManager* openPlayScene(Engine& engine, int32_t category, int32_t model);
 std::string lastLogLine();
 // A mirror in the ground under the model (where its shadow lies), as a reflecting floor would be.
 void addMirrorFloor(Engine& engine);
-// The play view as it looked before its shadow, part edges and sky-and-ground light, to
+// The play view as it looked before its sky, shadow, part edges and sky-and-ground light, to
 // measure what they cost.
 void plainLook(Engine& engine, GameManager& game);
 
