@@ -128,8 +128,8 @@ void makeContent(SceneObject& canvas, ListManager& list, Engine& engine) {
   list.title = title;
   list.titleSprites = {art("title_models"), art("title_categories")};
   iconButton(content, "Back",
-             {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .position = {95, -150}, .size = {130, 120}}, kPanelInk,
-             kGlyphBack, 72)
+             {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .position = {95, -150}, .size = {130, 120}},
+             kPanelInk, kGlyphBack, 72)
       .onClick.addListener(callOn(list.object(), "back"));
   makeGrid(content, list, engine);
 
@@ -177,9 +177,10 @@ void makePanels(SceneObject& canvas, ListManager& list) {
 
   // Over everything, and it takes every touch while it shows.
   Image& loading = image(canvas, "LoadingPanel", fill(), glm::vec4(0.93f, 0.95f, 0.98f, 1.0f));
-  label(loading.object(), "Message", {.position = {0, -130}, .size = {800, 160}}, "Loading...", 64, kPanelInk);
-  Text& spinner = label(loading.object(), "Spinner", {.position = {0, 60}, .size = {200, 200}}, kGlyphLoading, 150,
-                        palette::kAccentInk);
+  label(loading.object(), "Message", {.position = {0, -130}, .size = {800, 160}}, "Loading...", 64,
+        kPanelInk);
+  Text& spinner = label(loading.object(), "Spinner", {.position = {0, 60}, .size = {200, 200}}, kGlyphLoading,
+                        150, palette::kAccentInk);
   spinner.font = kIconFont;
   spinner.object().addComponent<IconRotater>();
   list.loadingPanel = &loading.object();

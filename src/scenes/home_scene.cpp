@@ -139,7 +139,8 @@ void makeHomePanel(SceneObject& canvas, Home& home) {
       .onClick.addListener(callOn(home.object(), "likeUs"));
   iconButton(row, "Rate", {.position = {0, 0}, .size = {280, 150}}, palette::kInk, kGlyphRate, 72, "Rate")
       .onClick.addListener(callOn(home.object(), "rateUs"));
-  iconButton(row, "Share", {.position = {320, 0}, .size = {280, 150}}, palette::kInk, kGlyphShare, 72, "Share")
+  iconButton(row, "Share", {.position = {320, 0}, .size = {280, 150}}, palette::kInk, kGlyphShare, 72,
+             "Share")
       .onClick.addListener(callOn(home.object(), "shareUs"));
 
   SceneObject& corner = widget(
@@ -228,7 +229,8 @@ void buildHomeScene(Engine& engine) {
   makeSettingPanel(canvas, home);
   makeTutorialPanel(canvas, home);
   makeExitPanel(canvas, home);
-  if (const std::shared_ptr<Sprite> shared = Resources::load<Sprite>("Icon/bloc")) home.icon = shared->texture;
+  if (const std::shared_ptr<Sprite> shared = Resources::load<Sprite>("Icon/bloc"))
+    home.icon = shared->texture;
   // The ads object, like the other process-wide objects, comes with the first visit only.
   if (!GlobalValues::isScriptPrefabInstantiated) createAdsObject(engine);
 }

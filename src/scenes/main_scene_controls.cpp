@@ -60,8 +60,8 @@ void makeSideButtons(SceneObject& column, UIManager& ui, SceneObject& adsPanel, 
     game->openepanel(panel.get());
   });
 
-  iconButton(column, "Share", {.position = {0, -2 * kSideStep}, .size = glm::vec2(kSideButton)}, palette::kInk,
-             kGlyphShare, 64)
+  iconButton(column, "Share", {.position = {0, -2 * kSideStep}, .size = glm::vec2(kSideButton)},
+             palette::kInk, kGlyphShare, 64)
       .onClick.addListener(callOn(controls, "share"));
   iconButton(column, "Save", {.position = {0, -3 * kSideStep}, .size = glm::vec2(kSideButton)}, palette::kInk,
              kGlyphSave, 64)
