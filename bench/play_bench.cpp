@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,12 +30,14 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "authoring/editor_commands.h"
 #include "authoring/vox_import.h"
 #include "bench_models.h"
 #include "first_frame_timer.h"
+#include "gles_reference.h"
 #include "level/global_values.h"
 #include "level_text_bench.h"
 #include "platform/core/engine.h"
@@ -101,7 +104,22 @@ struct Memory {
 struct FrameFigures {
   bloc::RenderStats stats;
   bloc::play_bench::SceneCounts counts;
+  double referenceMs = 0.0;  // the bare GLES program's real time for the same draws; 0 if not taken
+  int referenceDrawCalls = 0;
 };
+
+// The real time a frame of the bare GLES program takes for the draws of `engine`'s scene.
+std::pair<double, int> referenceFrame(const Engine& engine) {
+  auto reference = bloc::GlesReference::record(engine, kWidth, kHeight);
+  if (!reference) return {0.0, 0};
+  constexpr int kFrames = 20;
+  (*reference)->drawFrame();  // uploads settle
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kFrames; ++i) (*reference)->drawFrame();
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return {ms / kFrames, (*reference)->drawCalls()};
+}
 
 struct ShippedFigures {
   int visited = 0;
@@ -236,6 +254,7 @@ void Frame(benchmark::State& state, const Level* level, bool finished) {
   }
   FrameFigures& figures = frames[benchmarkName("Frame", *level, finished)];
   figures = {renderer.stats(), bloc::play_bench::countNeededBatches(engine)};
+  std::tie(figures.referenceMs, figures.referenceDrawCalls) = referenceFrame(engine);
   state.counters["drawCalls"] = figures.stats.drawCalls;
   state.counters["pairs"] = figures.counts.pairs;
   state.counters["uiBatches"] = figures.counts.uiBatches;
@@ -419,7 +438,12 @@ class PlayReporter : public benchmark::ConsoleReporter {
       std::printf(" (target: at most %lld, %s)", static_cast<long long>(kVertexTarget),
                   verdict(f.stats.vertices <= kVertexTarget));
     }
-    std::printf("; CPU %.2f ms, real %.2f ms a frame\n", *cpuTime, *realTime);
+    std::printf("; CPU %.2f ms, real %.2f ms a frame", *cpuTime, *realTime);
+    if (f.referenceMs > 0) {
+      std::printf("; bare GLES %.2f ms for the same draws (%d calls), engine / limit %.2f", f.referenceMs,
+                  f.referenceDrawCalls, *realTime / f.referenceMs);
+    }
+    std::printf("\n");
   }
 
   static void printShipped() {
@@ -469,8 +493,13 @@ class PlayReporter : public benchmark::ConsoleReporter {
 
     const std::string finishedName = benchmarkName("Frame", largest, true);
     const auto finishedReal = real(finishedName);
+    const auto finishedFigures = frames.find(finishedName);
+    const double limit = finishedFigures == frames.end() ? 0.0 : finishedFigures->second.referenceMs;
     row("finished view, " + largest.label + " (real time a frame)",
-        number("<= %.1f ms", kFinishedFrameTargetMs), finishedReal ? number("%.2f ms", *finishedReal) : "-",
+        number("<= %.1f ms", kFinishedFrameTargetMs),
+        finishedReal ? number("%.2f ms", *finishedReal) +
+                           (limit > 0 ? number(" (engine/GLES %.2f)", *finishedReal / limit) : "")
+                     : "-",
         finishedReal ? std::optional(*finishedReal <= kFinishedFrameTargetMs) : std::nullopt);
 
     const auto read = median("ReadLevelText");

@@ -12,8 +12,10 @@
 #include "platform/io/prefs.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/texture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/toggle.h"
+#include "playui/sharing.h"
 #include "store/most_used_method.h"
 
 namespace bloc {
@@ -148,9 +150,13 @@ void Home::rateUs() {
 
 void Home::shareUs() {
   clickSound();
-  if (!engine().sendMessage("Sharing", "ShareScreenshotWithText", icon)) {
+  if (!Sharing::sharing) {
     Log::error("This screen has no sharing service; nothing was shared", &object());
+    return;
   }
+  // Without its picture the icon cannot be shared; the screen is, as the sharing service does
+  // for an empty picture.
+  Sharing::sharing->ShareScreenshotWithText(icon ? icon->picture() : Picture());
 }
 
 void Home::setting() {

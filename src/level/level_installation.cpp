@@ -295,6 +295,7 @@ void LevelInstallation::wait() {
     finished = std::move(b.worker);
   }
   if (finished.joinable()) finished.join();
+  finishBackground();
 }
 
 }  // namespace bloc

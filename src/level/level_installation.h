@@ -45,7 +45,8 @@ class LevelInstallation {
   // ended with every file in place.
   static void finishBackground();
   static Progress progress();
-  // Blocks until the background installation, if any, has ended.
+  // On the main thread: blocks until the background installation, if any, has ended, and
+  // stores its stamp as finishBackground does.
   static void wait();
   // Ends the background installation soon, cancelling its fetch, and waits for it. What it did
   // not reach is installed on the next start. Call before the process ends.

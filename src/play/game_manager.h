@@ -76,6 +76,8 @@ class GameManager : public AdsCalling, public CameraSubject {
   Ref<SceneObject> animatedObject;  // the landing proxy: inactive, with a mesh and a renderer
   // Gap before, between and after the group buttons, which are lined up from the bar's left.
   float groupBarSpacing = 16.0f;
+  // The look of the place shown as the hint; none keeps the part template's own look.
+  std::shared_ptr<Material> hintMaterial;
 
   // ---- run-time state ----
   Ref<SceneObject> requiredGroup;  // group played or viewed; the model root in the completion view

@@ -70,6 +70,9 @@ void GameManager::hintFunction() {
   SceneObject* playing = character->child(static_cast<std::size_t>(numberofGroupCompleted));
   hint = playing ? playing->child(static_cast<std::size_t>(k)) : nullptr;
   if (!hint) return;
+  if (hintMaterial) {
+    if (auto* renderer = hint->getComponent<MeshRenderer>()) renderer->sharedMaterial = hintMaterial;
+  }
   hint->setActive(true);
   const glm::vec3 size = hint->transform().localScale();
   hint->transform().setLocalScale(glm::vec3(0.0f));

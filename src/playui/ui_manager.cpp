@@ -1,7 +1,6 @@
 #include "playui/ui_manager.h"
 
-#include <algorithm>
-
+#include "ads/ads_script.h"
 #include "frontend/music_manager.h"
 #include "level/global_values.h"
 #include "platform/core/engine.h"
@@ -119,7 +118,10 @@ void UIManager::hideAlertMessage() {
 
 bool UIManager::CheckForInternet() { return Connectivity::isOnline(); }
 
-bool UIManager::interstitialReady() const { return false; }
+// Without the ads object there is no ad to offer.
+bool UIManager::interstitialReady() const {
+  return Ads_Script::current && Ads_Script::current->IsInterReady();
+}
 
 void UIManager::share() {
   click();
@@ -157,28 +159,14 @@ Routine UIManager::saveCustomizeScreenshot(int32_t identifer) {
   }
 }
 
-std::vector<Ref<Canvas>> UIManager::controlCanvases() const {
-  std::vector<Ref<Canvas>> canvases;
-  for (const Ref<SceneObject>& control : {backButton, bottomIcons}) {
-    for (SceneObject* at = control.get(); at; at = at->parent()) {
-      Canvas* canvas = at->getComponent<Canvas>();
-      if (!canvas) continue;
-      if (std::find(canvases.begin(), canvases.end(), canvas) == canvases.end())
-        canvases.emplace_back(canvas);
-      break;
-    }
-  }
-  return canvases;
-}
-
-// The controls go by switching off the canvases they stand on, never by switching the
-// controls themselves: the play controller switches the bottom row and the part strip when the
-// completion view opens or closes, which may happen in the very frame of a capture.
+// The controls go by switching off every canvas, never by switching the controls themselves:
+// the play controller switches the bottom row and the part strip when the completion view
+// opens or closes, which may happen in the very frame of a capture. The ad banner is a canvas
+// too; on a phone it is a view of its own that a capture of the game's frame never holds.
 void UIManager::disapperUIbeforeScreenshot() {
   if (capturesPending_++ > 0) return;
   hiddenCanvases_.clear();
-  for (const Ref<Canvas>& canvas : controlCanvases()) {
-    if (!canvas->enabled()) continue;
+  for (Canvas* canvas : Canvas::inDrawOrder(engine())) {
     canvas->setEnabled(false);
     hiddenCanvases_.push_back(canvas);
   }

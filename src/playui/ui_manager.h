@@ -23,10 +23,8 @@ class Text;
 class UIManager : public AdsCalling {
  public:
   // ---- scene settings ----
+  // A capture hides every canvas (the play screen's controls, the ad banner) and this.
   Ref<SceneObject> fireCrackersCamera;  // draws the fireworks over the model
-  // A capture hides the canvases these two stand on, and with them every other control.
-  Ref<SceneObject> backButton;
-  Ref<SceneObject> bottomIcons;
   Ref<GameManager> gameManager;
   Ref<SceneObject> AdsPanel;
   Ref<Text> numberofHint;  // the paint-bucket count
@@ -73,7 +71,6 @@ class UIManager : public AdsCalling {
   void click() const;
   void backKey();
   bool interstitialReady() const;
-  std::vector<Ref<Canvas>> controlCanvases() const;
 
   // Captures asked for before the last one was taken share one hiding of the controls, so the
   // first to finish neither shows them early nor lets the second save white as the background.

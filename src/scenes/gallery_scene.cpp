@@ -39,6 +39,10 @@ namespace {
 
 constexpr float kGridScale = 2.6f;
 constexpr float kTileGap = 6.0f;  // grid units between a tile and its row's edges
+// The title above the grid; below it the links, standing clear of the ad banner at the bottom.
+constexpr float kTopInset = 270.0f;
+constexpr float kLinksHeight = 190.0f;
+constexpr float kBottomInset = 250.0f;
 constexpr glm::vec4 kSkyTint{0.86f, 0.93f, 1.0f, 1.0f};
 constexpr glm::vec4 kTile{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kPanelInk{0.20f, 0.22f, 0.30f, 1.0f};
@@ -95,9 +99,11 @@ SceneObject& makeRowTemplate(Engine& engine, ListManager& list) {
 }
 
 void makeGrid(SceneObject& content, ListManager& list, Engine& engine) {
-  SceneObject& frame =
-      widget(content, "GridFrame",
-             {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, -50}, .size = {-40, -440}});
+  SceneObject& frame = widget(content, "GridFrame",
+                              {.anchorMin = {0, 0},
+                               .anchorMax = {1, 1},
+                               .position = {0, (kBottomInset - kTopInset) / 2},
+                               .size = {-40, -(kTopInset + kBottomInset)}});
   SceneObject& grid = widget(frame, "Grid", {});
   grid.transform().setLocalScale(glm::vec3(kGridScale));
   grid.addComponent<FillParentScaled>();
@@ -133,8 +139,9 @@ void makeContent(SceneObject& canvas, ListManager& list, Engine& engine) {
       .onClick.addListener(callOn(list.object(), "back"));
   makeGrid(content, list, engine);
 
-  SceneObject& links = widget(
-      content, "Links", {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 70}, .size = {0, 90}});
+  SceneObject& links =
+      widget(content, "Links",
+             {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, kLinksHeight}, .size = {0, 90}});
   Button& privacy =
       button(links, "Privacy",
              {.anchorMin = {0.5f, 0.5f}, .anchorMax = {0.5f, 0.5f}, .position = {-230, 0}, .size = {420, 80}},

@@ -29,6 +29,7 @@
 #include "platform/ui/gradient.h"
 #include "platform/ui/image.h"
 #include "platform/ui/toggle.h"
+#include "playui/sharing.h"
 #include "scenes/scenes.h"
 #include "scenes/widgets.h"
 
@@ -101,9 +102,9 @@ Toggle& makeToggle(SceneObject& card, const std::string& name, float y, const st
       row.object(), "Box",
       {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {-90, 0}, .size = {180, 100}}, kToggleOff);
   box.raycastTarget = false;
+  // The mark fades out when the toggle is off, leaving the grey box: green is on.
   Image& mark = image(box.object(), "Mark", fill(), kToggleOn);
   mark.raycastTarget = false;
-  label(mark.object(), "On", fill(), "On", 48, readableOn(kToggleOn));
   Toggle& toggle = row.object().addComponent<Toggle>();
   toggle.graphic = mark;
   return toggle;
@@ -122,9 +123,13 @@ void makeHomePanel(SceneObject& canvas, Home& home) {
     Image& letter = image(title, std::string(1, letters[i]),
                           {.position = {-330.0f + 220.0f * i, 0}, .size = {200, 280}}, palette::kWhite);
     letter.sprite = Resources::load<Sprite>("Title/" + std::to_string(i));
-    letter.type = Image::Type::Filled;
-    letter.fillMethod = Image::FillMethod::Horizontal;
-    letter.fillOrigin = Image::FillOrigin::Left;
+    // The first three are written in by their fill; the last pops in by its scale, whole, so
+    // its picture is a plain one that a fill amount does not cut.
+    if (i < 3) {
+      letter.type = Image::Type::Filled;
+      letter.fillMethod = Image::FillMethod::Horizontal;
+      letter.fillOrigin = Image::FillOrigin::Left;
+    }
     letter.raycastTarget = false;
     letter.object().addComponent<TitleAnimation>();
   }
@@ -134,7 +139,7 @@ void makeHomePanel(SceneObject& canvas, Home& home) {
       .onClick.addListener(callOn(home.object(), "Play"));
   SceneObject& row =
       widget(content, "Links",
-             {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .position = {0, 520}, .size = {960, 170}});
+             {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .position = {0, 590}, .size = {960, 170}});
   iconButton(row, "Like", {.position = {-320, 0}, .size = {280, 150}}, palette::kInk, kGlyphLike, 72, "Like")
       .onClick.addListener(callOn(home.object(), "likeUs"));
   iconButton(row, "Rate", {.position = {0, 0}, .size = {280, 150}}, palette::kInk, kGlyphRate, 72, "Rate")
@@ -143,8 +148,9 @@ void makeHomePanel(SceneObject& canvas, Home& home) {
              "Share")
       .onClick.addListener(callOn(home.object(), "shareUs"));
 
+  // Clear of the banner ad along the bottom edge.
   SceneObject& corner = widget(
-      content, "Corner", {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 250}, .size = {0, 170}});
+      content, "Corner", {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 330}, .size = {0, 170}});
   iconButton(corner, "Settings", {.position = {-230, 0}, .size = {400, 150}}, palette::kInk, kGlyphSettings,
              72, "Settings")
       .onClick.addListener(callOn(home.object(), "setting"));
@@ -212,6 +218,7 @@ void buildHomeScene(Engine& engine) {
   MoveJSON& installer = engine.createObject("MoveJSON").addComponent<MoveJSON>();
   makeInstallPanel(engine, installer);
 
+  engine.createObject("Sharing").addComponent<Sharing>();
   Home& home = engine.createObject("Home").addComponent<Home>();
   home.musicPrefab = &createMusicTemplate(engine);
   makeBackground(engine, home);

@@ -58,6 +58,7 @@ constexpr glm::vec4 kSelectedGroup{0.98f, 0.55f, 0.25f, 1.0f};
 constexpr glm::vec4 kUnselectedGroup{0.62f, 0.68f, 0.78f, 1.0f};
 // Dark enough on the sky, and on the light models, to read at phone size.
 constexpr glm::vec4 kWord{0.72f, 0.30f, 0.05f, 1.0f};
+constexpr glm::vec4 kFinder{0.0f, 0.55f, 0.6f, 0.9f};
 
 // The controller puts a part at (9, 25, -50) in its button, 15 units on its largest side; the
 // strip shows its buttons this many times larger so the part fills most of a square card.
@@ -83,7 +84,10 @@ void makeWorld(Engine& engine, GameManager& game) {
   for (int q = 0; q < 4; ++q) frameHolder.createChild(std::to_string(q));
   game.character = &root;
   game.center = &engine.createObject("Center");
-  engine.createObject("HintGlow").addComponent<HintGlow>();
+  // The hint glows see-through and unlit, unlike any part of a model.
+  game.hintMaterial = std::make_shared<Material>(glm::vec4(0.35f, 1.0f, 0.95f, 0.6f), false);
+  game.hintMaterial->name = "Hint";
+  engine.createObject("HintGlow").addComponent<HintGlow>().game = game;
 
   SceneObject& proxy = engine.createObject("Landing");
   proxy.addComponent<MeshRenderer>(Mesh::cube(), std::make_shared<Material>());
@@ -92,22 +96,23 @@ void makeWorld(Engine& engine, GameManager& game) {
 
   SceneObject& effects = engine.createObject("VoxelEffects");
   ParticleBurst& burst = effects.createChild("Burst").addComponent<ParticleBurst>();
+  // Sized for the shipped models, about two units across a few units in front of the camera.
   burst.count = 40;
-  burst.startSize = 0.18f;
-  burst.startSpeed = 3.0f;
+  burst.startSize = 0.018f;
+  burst.startSpeed = 0.3f;
   burst.startLifetime = 0.7f;
-  burst.gravity = {0.0f, -6.0f, 0.0f};
+  burst.gravity = {0.0f, -0.6f, 0.0f};
   game.voxelEffectsParent = &effects;
 
   // Below the model, so the shells rise around it.
   SceneObject& fireworks = engine.createObject("Fireworks");
   fireworks.layer = kFireworksLayer;
-  fireworks.transform().setPosition({0.0f, -7.0f, 28.0f});
+  fireworks.transform().setPosition({0.0f, -0.8f, 3.6f});
   Fireworks& show = fireworks.addComponent<Fireworks>();
-  show.area = {5.0f, 0.0f, 2.0f};
-  show.riseHeight = 11.0f;
-  show.sparkSize = 0.25f;
-  show.sparkSpeed = 5.0f;
+  show.area = {0.6f, 0.0f, 0.25f};
+  show.riseHeight = 1.3f;
+  show.sparkSize = 0.03f;
+  show.sparkSpeed = 0.6f;
   fireworks.setActive(false);
   game.fireCrackers = &fireworks;
 }
@@ -128,8 +133,8 @@ GameManager& makeCamera(Engine& engine) {
   pan.cam = camera;
   pan.gameManager = game;
   pan.rotationSpeed = 0.4f;
-  pan.panSpeed = 0.014f;
-  pan.cameraPositionBounds = {8, 10};
+  pan.panSpeed = 0.0015f;
+  pan.cameraPositionBounds = {1, 1};
   pan.zoomSpeedTouch = 0.12f;
   pan.zoomSpeedMouse = 0.5f;
   pan.cameraZoomBounds = {30, 100};
@@ -229,6 +234,13 @@ void makeMiddle(SceneObject& canvas, GameManager& game) {
   game.middleIcons = &icons;
 
   // Above the model and clear of the controls at the screen's sides.
+  // Over the model, under the controls: the ring that points the hint out.
+  Image& finder = image(canvas, "HintFinder", {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .size = {120, 120}}, kFinder);
+  finder.sprite = ringSprite();
+  finder.raycastTarget = false;
+  finder.setEnabled(false);
+  finder.object().addComponent<HintFinder>().game = game;
+
   game.appricationText = label(canvas, "Appreciation", {.position = {0, 560}, .size = {900, 160}}, "", 88, kWord);
 }
 

@@ -11,6 +11,7 @@
 #include "play/game_manager.h"
 #include "playui/sharing.h"
 #include "playui/ui_manager.h"
+#include "scenes/main_scene_looks.h"
 #include "scenes/widgets.h"
 
 namespace bloc {
@@ -36,22 +37,19 @@ void makeFireworksCamera(GameManager& game, UIManager& ui) {
 // Home, the paint buckets, share and save, in a column with the play controller's reset.
 void makeSideButtons(SceneObject& column, UIManager& ui, SceneObject& adsPanel, GameManager& game) {
   SceneObject& controls = ui.object();
-  iconButton(column, "Home", {.position = {0, kSideStep}, .size = glm::vec2(kSideButton)}, palette::kInk,
-             kGlyphHome, 64)
+  const auto at = [](float step) {
+    return Place{.position = {0, step * kSideStep}, .size = glm::vec2(kSideButton)};
+  };
+  iconButton(column, "Home", at(1), palette::kInk, kGlyphHome, 64)
       .onClick.addListener(callOn(controls, "home"));
 
-  Button& buckets = button(column, "Buckets", {.position = {0, -kSideStep}, .size = glm::vec2(kSideButton)},
-                           palette::kAccent, "", 30);
-  // The bucket's glyph makes room for the count under it.
-  if (Text* caption = buckets.object().findChild("Label")->getComponent<Text>()) {
-    caption->text = kGlyphPaint;
-    caption->font = kIconFont;
-    caption->fontSize = 48;
-    RectTransform::of(caption->object()).set({0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  }
+  // The bucket sits over its count.
+  Button& buckets = iconButton(column, "Buckets", at(-1), palette::kAccent, kGlyphPaintBucket, 56);
+  RectTransform::of(*buckets.object().findChild("Label"))
+      .set({0, 0.4f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   ui.numberofHint =
-      label(buckets.object(), "Count", {.anchorMin = {0, 0}, .anchorMax = {1, 0.5f}, .size = {0, 0}}, "", 44,
-            readableOn(palette::kAccent));
+      label(buckets.object(), "Count", {.anchorMin = {0, 0}, .anchorMax = {1, 0.45f}, .size = {0, 0}}, "", 40,
+            palette::kInk);
   buckets.onClick.addListener([panel = Ref<SceneObject>(adsPanel), game = Ref<GameManager>(game)] {
     if (!panel || !game) return;
     game->click();
@@ -60,11 +58,9 @@ void makeSideButtons(SceneObject& column, UIManager& ui, SceneObject& adsPanel, 
     game->openepanel(panel.get());
   });
 
-  iconButton(column, "Share", {.position = {0, -2 * kSideStep}, .size = glm::vec2(kSideButton)},
-             palette::kInk, kGlyphShare, 64)
+  iconButton(column, "Share", at(-2), palette::kInk, kGlyphShare, 64)
       .onClick.addListener(callOn(controls, "share"));
-  iconButton(column, "Save", {.position = {0, -3 * kSideStep}, .size = glm::vec2(kSideButton)}, palette::kInk,
-             kGlyphSave, 64)
+  iconButton(column, "Save", at(-3), palette::kInk, kGlyphSave, 64)
       .onClick.addListener(callOn(controls, "downloadImageToGallery"));
 }
 
@@ -108,9 +104,6 @@ void makePlayControls(SceneObject& canvas, GameManager& game, UIManager& ui) {
   Text& alert = label(canvas, "Alert", {.position = {0, 520}, .size = {1000, 120}}, "", 52, palette::kAccent);
   alert.setEnabled(false);
   ui.alertMessage = alert;
-
-  if (game.topIcons && game.topIcons->childCount() > 0) ui.backButton = game.topIcons->child(0);
-  ui.bottomIcons = game.bottomIcons;
 }
 
 }  // namespace bloc

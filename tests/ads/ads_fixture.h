@@ -12,6 +12,7 @@
 #include "ads/ads_demo_script.h"
 #include "ads/ads_script.h"
 #include "level/global_values.h"
+#include "level/level_installation.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/house_ad_view.h"
 #include "platform/ads/rewarded_video_ad.h"
@@ -57,13 +58,18 @@ class AdsTest : public ::testing::Test {
     Ads_Script::resetFlags();
     AdsDemoScript::VideoDone.clear();
     GlobalValues::adsActive = false;
+    // The home screen makes its process-wide objects, the ads object among them, on a first visit.
+    GlobalValues::isScriptPrefabInstantiated = false;
     registerScenes(engine);
   }
   ~AdsTest() override {
+    // The start-up scene installs the levels on a thread of its own, into this test's folder.
+    LevelInstallation::wait();
     AdNetwork::instance().reset();
     AdsDemoScript::VideoDone.clear();
     Ads_Script::resetFlags();
     GlobalValues::adsActive = false;
+    GlobalValues::isScriptPrefabInstantiated = false;
     Input::reset();
     Resources::clearCache();
     std::ofstream(data / "empty.json") << "{}";

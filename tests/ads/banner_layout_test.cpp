@@ -1,51 +1,14 @@
 // A banner on the play screen: it stands below the part strip and every button, so the
 // strip's cards still take the finger while the banner shows.
 
-#include <fstream>
-
-#include "ads/ads_demo_script.h"
-#include "ads/ads_script.h"
-#include "platform/ads/ad_network.h"
-#include "platform/ads/house_ad_view.h"
-#include "platform/io/settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
-#include "scenes/main_scene_fixture.h"
+#include "play_ads_fixture.h"
 
 namespace bloc::test {
 namespace {
 
-class BannerOnPlay : public MainScene {
- protected:
-  BannerOnPlay() {
-    AdNetwork::instance().reset();
-    Ads_Script::resetFlags();
-    GlobalValues::adsActive = false;
-    std::ofstream(data / "settings.json")
-        << R"({"adNetwork": {"banner": {"delayMilliseconds": 100}, "interstitial": {"fillPercent": 0},)"
-           R"( "rewardedVideo": {"fillPercent": 0}}})";
-    EXPECT_TRUE(Settings::load(data / "settings.json", {}));
-    engine.registerScene("Start", [](Engine& e) { createAdsObject(e); });
-  }
-  ~BannerOnPlay() override {
-    AdNetwork::instance().reset();
-    Ads_Script::resetFlags();
-    GlobalValues::adsActive = false;
-    std::ofstream(data / "empty.json") << "{}";
-    (void)Settings::load(data / "empty.json", {});
-  }
-
-  void frames(int count) {
-    for (int i = 0; i < count; ++i) {
-      AdNetwork::instance().waitIdle();
-      engine.frame(kStep);
-    }
-  }
-
-  static bool overlaps(const Rect& a, const Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-  }
-};
+using BannerOnPlay = PlayWithAds;
 
 TEST_F(BannerOnPlay, NeverCoversThePartStripOrAButton) {
   ASSERT_TRUE(writeLevelFile(test::levelWithGroups({4, 2}), levelFile()));

@@ -49,8 +49,8 @@ TEST_F(Interstitial, ShowsOverTheSceneTakesEveryTouchAndClosesWithItsButton) {
   run(1.5);
   EXPECT_EQ(requestCount(), before + 1);
   EXPECT_TRUE(Ads_Script::interstitialReady());
-  // Clear of the home screen's buttons, so the tap leaves the scene where it is.
-  tapAt({540, 1250});
+  // Beside the home screen's buttons, which would leave the scene.
+  tapAt({540, 1500});
   EXPECT_GT(below.touchesSeen, 0) << "with the ad gone the scene has its touches back";
 }
 

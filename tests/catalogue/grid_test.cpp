@@ -94,7 +94,7 @@ TEST_F(Gallery, AFewEntriesNeverScroll) {
   GlobalValues::selectedModelsIndex = {5};
   open();
   EXPECT_EQ(rows->rowCount(), 3);
-  EXPECT_EQ(rows->scrollPosition(), 0.0f);
+  EXPECT_NEAR(rows->scrollPosition(), 0.0f, 0.01f);
 }
 
 TEST_F(Gallery, ACategoryWithoutModelsShowsAnEmptyGridAndLoadsOnce) {

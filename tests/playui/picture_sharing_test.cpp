@@ -12,6 +12,9 @@
 #include "platform/input/screen.h"
 #include "platform/render/camera.h"
 #include "platform/render/screen_capture.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "playui/play_controls_fixture.h"
 
@@ -59,7 +62,7 @@ class PlayPictures : public test::PlayControls {
     return false;
   }
   std::vector<SceneObject*> controls() const {
-    return {ui->backButton.get(), ui->bottomIcons.get(), ui->fireCrackersCamera.get(),
+    return {game->topIcons->child(0), game->bottomIcons.get(), ui->fireCrackersCamera.get(),
             engine.find("Canvas")->findChild("Scroller")};
   }
   std::vector<bool> activeStates() const {
@@ -161,6 +164,25 @@ TEST_F(PlayPictures, ACaptureInTheFrameTheCompletionViewOpensLeavesItsIconsAsItS
   engine.frame(kStep);
   EXPECT_GT(markedOutside(ScreenCapture::readPixels({0, 0, 1080, 1920}), modelArea()), 1000)
       << "the controls are drawn again";
+}
+
+TEST_F(PlayPictures, ABannerOnItsOwnCanvasIsLeftOutToo) {
+  openModel(false);
+  SceneObject& banner = engine.createObject("Banner");
+  Canvas& bannerCanvas = banner.addComponent<Canvas>();
+  bannerCanvas.sortingOrder = 10;
+  SceneObject& strip = banner.createChild("Ad");
+  RectTransform::of(strip).set({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 150});
+  strip.addComponent<Image>().color = {1.0f, 0.0f, 0.0f, 1.0f};
+  engine.frame(kStep);
+  ASSERT_EQ(ScreenCapture::readPixels({540, 50, 1, 1}).pixel(0, 0), glm::u8vec4(255, 0, 0, 255));
+
+  ui->share();
+  engine.frame(kStep);
+  EXPECT_EQ(markedOutside(ui->texture, modelArea()), 0);
+  EXPECT_TRUE(bannerCanvas.enabled());
+  engine.frame(kStep);
+  EXPECT_EQ(ScreenCapture::readPixels({540, 50, 1, 1}).pixel(0, 0), glm::u8vec4(255, 0, 0, 255));
 }
 
 struct GalleryCase {
@@ -277,7 +299,10 @@ TEST_F(PlayPictures, SharingWhileLeavingForHomeEndsQuietly) {
   EXPECT_EQ(engine.lastRequestedScene(), "Home");
   engine.advance(0.5);
   EXPECT_EQ(engine.sceneName(), "Home");
-  EXPECT_FALSE(Sharing::sharing) << "the play scene's service went with it";
+  // The home screen has a sharing service of its own; the play scene's went with its scene.
+  ASSERT_TRUE(Sharing::sharing);
+  EXPECT_EQ(&Sharing::sharing->object(), engine.find("Sharing"));
+  EXPECT_EQ(engine.find("PlayControls"), nullptr);
 }
 
 // Without a screen the capture never comes; the share gives up instead of waiting for ever.

@@ -74,6 +74,21 @@ TEST_F(PlayControls, BackKeyInALaterVisitSavesAndLeavesForTheCatalogue) {
   EXPECT_EQ(Prefs::getString("S0-3"), "0,1");
 }
 
+TEST_F(PlayControls, BackKeyDuringTheFinalFlyInSavesTheFinishedModelAndLeaves) {
+  ASSERT_TRUE(writeLevelFile(test::levelWithGroups({1}), levelFile()));
+  open();
+  ui = engine.find("PlayControls")->getComponent<UIManager>();
+  engine.advance(0.5);
+  dragFirstButtonTo(game->hint->transform().position());
+  engine.advance(1.4);  // the groups are flying in
+  ASSERT_FALSE(GlobalValues::isDone);
+  backKey();
+  EXPECT_EQ(engine.lastRequestedScene(), "Gallery");
+  EXPECT_EQ(Prefs::getFloat("P0-3"), 100.0f);
+  engine.advance(3.0);
+  EXPECT_EQ(engine.sceneName(), "Gallery");
+}
+
 TEST_F(PlayControls, BackKeyWithoutAnAdsObjectStillLeaves) {
   openModel(false);
   backKey();

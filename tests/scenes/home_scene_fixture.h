@@ -14,6 +14,7 @@
 #include "level/level_installation.h"
 #include "platform/core/engine.h"
 #include "platform/device/installed_packages.h"
+#include "platform/device/share_sheet.h"
 #include "platform/device/url_opener.h"
 #include "platform/input/input.h"
 #include "platform/io/data_folders.h"
@@ -67,6 +68,7 @@ class HomeScene : public DiskAudioTest {
     LevelInstallation::wait();
     Input::reset();
     GlobalValues::isScriptPrefabInstantiated = false;
+    GlobalValues::adsActive = false;
     GlobalValues::isCategoryScene = false;
     GlobalValues::isPanelOpen = false;
     GlobalValues::listofList.clear();
@@ -75,6 +77,7 @@ class HomeScene : public DiskAudioTest {
     MusicManager::controller = nullptr;
     UrlOpener::use(nullptr);
     InstalledPackages::use(nullptr);
+    ShareSheet::use(nullptr);
     Resources::clearCache();
     Prefs::use(nullptr);
     DiskAudioTest::TearDown();
@@ -114,11 +117,12 @@ class HomeScene : public DiskAudioTest {
     frame();
     Input::handleEvent(InputEvent::keyUp(Key::Escape));
   }
-  int musicObjects() const {
+  int rootsNamed(std::string_view name) const {
     int count = 0;
-    for (SceneObject* root : engine.roots()) count += root->name() == "Music" ? 1 : 0;
+    for (SceneObject* root : engine.roots()) count += root->name() == name ? 1 : 0;
     return count;
   }
+  int musicObjects() const { return rootsNamed("Music"); }
 
   TempDir data;
   Engine engine;

@@ -4,8 +4,11 @@
 #include <functional>
 #include <memory>
 
+#include "ads/ads_script.h"
 #include "level/level_installation.h"
 #include "platform/core/transform.h"
+#include "platform/device/share_sheet.h"
+#include "platform/render/headless.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
@@ -29,6 +32,10 @@ TEST_F(HomeScene, FirstVisitMakesTheProcessWideObjectsOnceAndLaterVisitsNone) {
   EXPECT_EQ(GlobalValues::listofList.size(), 1u) << "one picture list per category";
   EXPECT_TRUE(player->backgroundSource->isPlaying());
 
+  // The ads creator starts on the first frame and makes the ads object on the second.
+  frame();
+  EXPECT_EQ(rootsNamed(Ads_Script::kObjectName), 1);
+
   GlobalValues::listofList[0].push_back(nullptr);
   ASSERT_TRUE(engine.loadScene("Home"));
   frame();
@@ -36,6 +43,8 @@ TEST_F(HomeScene, FirstVisitMakesTheProcessWideObjectsOnceAndLaterVisitsNone) {
   EXPECT_EQ(musicObjects(), 1);
   EXPECT_EQ(MusicManager::controller.get(), player);
   EXPECT_EQ(GlobalValues::listofList[0].size(), 1u) << "the lists are made only once";
+  EXPECT_EQ(rootsNamed(Ads_Script::kObjectName), 1);
+  EXPECT_EQ(engine.find("Ads Creator"), nullptr) << "a later visit brings no ads creator";
 }
 
 TEST_F(HomeScene, OnePlayerWhenThePlaySceneWasOpenedBeforeTheFirstHomeVisit) {
@@ -236,29 +245,34 @@ TEST_F(HomeScene, LikeAndRateOpenTheirAddressesWithTheSystem) {
   EXPECT_EQ((*opened)[2], Settings::text("addresses.storeAppPrefix") + "com.blocgames.bloc");
 }
 
-// Stands in for the scene's sharing service.
-class SharingDouble : public Component {
- public:
-  std::vector<std::shared_ptr<Texture>> shared;
-  void ShareScreenshotWithText(std::shared_ptr<Texture> texture) { shared.push_back(std::move(texture)); }
-  const MethodTable& methods() const override {
-    static const MethodTable table = MethodTable::of<SharingDouble>().add(
-        "ShareScreenshotWithText", &SharingDouble::ShareScreenshotWithText);
-    return table;
-  }
-};
-
-TEST_F(HomeScene, ShareHandsTheIconToTheSharingServiceOrLogsWithoutOne) {
+TEST_F(HomeScene, ShareSendsTheIconAtOnceWithTheStoreLink) {
+  auto sheet = std::make_unique<RecordingShareSheet>();
+  RecordingShareSheet& shared = *sheet;
+  ShareSheet::use(std::move(sheet));
   Home& screen = open();
-  screen.icon = std::make_shared<Texture>(Picture(4, 4, 4));
+  Picture icon(8, 8, 4);
+  icon.setPixel(2, 3, {250, 20, 20, 255});
+  screen.icon = std::make_shared<Texture>(icon);
+  tap("HomePanel/Links/Share");
+  // Written at once, so the share sheet opens in the same frame, without a wait.
+  ASSERT_EQ(shared.shared.size(), 1u);
+  const RecordingShareSheet::Shared& share = shared.shared[0];
+  ASSERT_EQ(share.content.files.size(), 1u);
+  EXPECT_EQ(share.content.files[0], data / "screenshot.png");
+  auto sent = Picture::decode(share.fileBytes[0]);
+  ASSERT_TRUE(sent) << sent.error();
+  EXPECT_EQ(sent->width(), 8);
+  EXPECT_EQ(sent->pixel(2, 3), (glm::u8vec4{250, 20, 20, 255}));
+  EXPECT_NE(share.content.text.find(Settings::text("addresses.storeAppPrefix") + "com.blocgames.bloc"),
+            std::string::npos);
+}
+
+TEST_F(HomeScene, ShareWithoutASharingServiceOnlyLogs) {
+  open();
+  engine.destroyNow(*engine.find("Sharing"));
   Log::clear();
   tap("HomePanel/Links/Share");
   EXPECT_TRUE(Log::contains("no sharing service", LogLevel::Error));
-
-  SharingDouble& sharing = engine.createObject("Sharing").addComponent<SharingDouble>();
-  tap("HomePanel/Links/Share");
-  ASSERT_EQ(sharing.shared.size(), 1u);
-  EXPECT_EQ(sharing.shared[0], screen.icon);
 }
 
 TEST_F(HomeScene, TheTitleIsWrittenInLetterByLetterOnEveryVisit) {
@@ -292,6 +306,25 @@ TEST_F(HomeScene, TheBackgroundScrollsWithTime) {
   EXPECT_NEAR(screen.renderer->material().textureOffset.x - before, 0.06f, 1e-3f);
   ASSERT_TRUE(screen.renderer->material().texture);
   EXPECT_EQ(screen.renderer->material().texture->wrap, Texture::Wrap::Repeat);
+}
+
+TEST_F(HomeScene, AllFourTitleLettersShowOnceWrittenIn) {
+  auto headless = HeadlessRenderer::open(540, 960);
+  ASSERT_TRUE(headless) << headless.error();
+  (*headless)->attach(engine);
+  Home& screen = open();
+  engine.advance(2.5);
+  const fs::path shot = data / "title.png";
+  ASSERT_TRUE((*headless)->renderFramesToPng(engine, 1, shot));
+  engine.setRenderStage({});
+  auto picture = Picture::load(shot);
+  ASSERT_TRUE(picture) << picture.error();
+  // Without their pictures the letters are plain white, brighter than any background tile.
+  for (int i = 0; i < 4; ++i) {
+    const glm::vec2 centre = centreOf(*screen.title->child(i));
+    const glm::u8vec4 pixel = picture->pixel(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    EXPECT_GT(pixel.r, 245) << "letter " << i;
+  }
 }
 
 // Plays a list of input events, each in the frame given, while the app's own loop runs.

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <functional>
 
+#include "level/triple.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -146,6 +149,57 @@ TEST_F(PlayScreenLook, TheAppreciationWordKeepsClearOfTheControls) {
     };
     walk(*engine.find("Canvas"));
   }
+}
+
+TEST_F(PlayScreenLook, TheHintGlowsSeeThroughInAColourNoModelIsBuiltOf) {
+  ASSERT_TRUE(writeLevelFile(test::levelWithGroups({3}), levelFile()));
+  open();
+  engine.advance(0.5);
+  ASSERT_TRUE(game->hint);
+  const auto* renderer = game->hint->getComponent<MeshRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  ASSERT_EQ(renderer->sharedMaterial, game->hintMaterial);
+  EXPECT_TRUE(renderer->sharedMaterial->transparent()) << "see-through";
+  EXPECT_FALSE(renderer->sharedMaterial->lit) << "a glow, not a lit surface";
+  for (int m = 0; m < 50; ++m) {
+    Result<Model> shipped = readLevelFile(std::filesystem::path(BLOC_SHIPPED_DIR) / levelPath(0, m));
+    ASSERT_TRUE(shipped) << shipped.error();
+    for (const LevelText& colour : shipped->col) {
+      EXPECT_EQ(parseColour(colour).value_or(glm::vec4(0.0f)).a, 1.0f) << "model " << m << " " << colour;
+    }
+  }
+  // Once placed, the part takes its palette colour.
+  const SceneObject* first = game->hint.get();
+  dragFirstButtonTo(first->transform().position());
+  EXPECT_EQ(first->getComponent<MeshRenderer>()->sharedMaterial, game->colorMaterialList[0]);
+}
+
+TEST_F(PlayScreenLook, ARingPointsOutAHintThatIsHiddenOrSmall) {
+  // Part 1 stands right behind part 0, as seen from the camera; part 2 is a speck.
+  Model level = test::levelWithGroups({3});
+  level.parent[0].child[0].pos = formatTriple({0, 0, -1});
+  level.parent[0].child[1].pos = formatTriple({0, 0, 0.5f});
+  level.parent[0].child[2].sca = formatTriple(glm::vec3(0.05f));
+  ASSERT_TRUE(writeLevelFile(level, levelFile()));
+  open();
+  const auto& finder = *canvasChild("HintFinder").getComponent<HintFinder>();
+  engine.frame(kStep);
+  EXPECT_FALSE(finder.showing()) << "the hint still grows in";
+  engine.advance(0.5);
+  EXPECT_FALSE(finder.showing()) << "in plain sight and large enough";
+  dragFirstButtonTo(game->hint->transform().position());
+  engine.advance(0.5);
+  ASSERT_EQ(game->hint.get(), game->requiredGroup->child(1));
+  EXPECT_TRUE(finder.showing()) << "behind the part just placed";
+  const Rect ring = RectTransform::of(canvasChild("HintFinder")).screenRect();
+  const glm::vec2 at(camera->worldToScreenPoint(game->hint->transform().position()));
+  EXPECT_NEAR(ring.x + ring.width / 2, at.x, 2.0f);
+  EXPECT_NEAR(ring.y + ring.height / 2, at.y, 2.0f);
+  dragButtonTo(*game->buttonList->child(1), game->hint->transform().position());
+  engine.advance(0.5);
+  ASSERT_EQ(game->hint.get(), game->requiredGroup->child(2));
+  EXPECT_TRUE(finder.showing()) << "a speck on the screen";
+  EXPECT_GE(RectTransform::of(canvasChild("HintFinder")).screenRect().width, 2 * finder.leastPixels - 1.0f);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 #include <limits>
 #include <set>
@@ -18,6 +20,12 @@ namespace {
 // onto its plot and roofs and its walls still stand upright on screen.
 constexpr float kModelYaw = -30.0f;
 constexpr float kModelTilt = -22.0f;
+// How far from its centre the farthest corner of the largest part may reach, in world units:
+// inside the one unit a drop lands within, with room for perspective.
+constexpr float kSnapReach = 0.8f;
+// How much of the screen's height and width the model may take, between the play screen's bars.
+constexpr float kHeightFilled = 0.66f;
+constexpr float kWidthFilled = 0.86f;
 
 // How far a part of this mesh reaches per unit of scale.
 float meshSize(int mesh) {
@@ -30,20 +38,28 @@ float meshSize(int mesh) {
 
 float yawFacing(Side side) {
   switch (side) {
-    case Side::Front: return 0.0f;
-    case Side::Back: return 180.0f;
-    case Side::Left: return 90.0f;
-    case Side::Right: return -90.0f;
+    case Side::Front:
+      return 0.0f;
+    case Side::Back:
+      return 180.0f;
+    case Side::Left:
+      return 90.0f;
+    case Side::Right:
+      return -90.0f;
   }
   return 0.0f;
 }
 
 glm::ivec3 normalOf(Side side) {
   switch (side) {
-    case Side::Front: return {0, 0, -1};
-    case Side::Back: return {0, 0, 1};
-    case Side::Left: return {-1, 0, 0};
-    case Side::Right: return {1, 0, 0};
+    case Side::Front:
+      return {0, 0, -1};
+    case Side::Back:
+      return {0, 0, 1};
+    case Side::Left:
+      return {-1, 0, 0};
+    case Side::Right:
+      return {1, 0, 0};
   }
   return {0, 0, 0};
 }
@@ -75,10 +91,11 @@ void HouseKit::slope(glm::ivec3 start, int length, Side rise, Colour colour) {
   if (length <= 0) return;
   const bool alongX = rise == Side::Front || rise == Side::Back;
   const glm::vec3 extent = alongX ? glm::vec3(length, 1, 1) : glm::vec3(1, 1, length);
-  piece(kMesh_Slope, colour, glm::vec3(start) + extent * 0.5f, yawFacing(rise == Side::Front   ? Side::Back
-                                                                         : rise == Side::Back ? Side::Front
-                                                                         : rise == Side::Left ? Side::Right
-                                                                                              : Side::Left),
+  piece(kMesh_Slope, colour, glm::vec3(start) + extent * 0.5f,
+        yawFacing(rise == Side::Front  ? Side::Back
+                  : rise == Side::Back ? Side::Front
+                  : rise == Side::Left ? Side::Right
+                                       : Side::Left),
         {static_cast<float>(length), 1.0f, 1.0f});
 }
 
@@ -163,34 +180,54 @@ AuthoringModel HouseKit::finish(const std::string& rootName, std::size_t maxGrou
     groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(best) + 1);
   }
 
+  // The model's own turn, which shows the play camera its front and left side, is built into
+  // the parts; the root only leans toward the camera about the camera's sideways axis, so the
+  // house stands upright on screen and a sideways drag spins it on its feet.
+  const glm::quat yaw = quatFromEuler({0.0f, kModelYaw, 0.0f});
   glm::vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-  for (const AuthoringGroup& group : groups) {
-    for (const AuthoringPart& part : group.parts) {
+  float largestReach = 0.0f;
+  for (AuthoringGroup& group : groups) {
+    for (AuthoringPart& part : group.parts) {
       glm::vec3 half = part.scale * meshSize(part.mesh) * 0.5f;
       if (std::abs(std::abs(part.rotation.y) - 90.0f) < 1.0f) std::swap(half.x, half.z);
-      low = glm::min(low, part.position - half);
-      high = glm::max(high, part.position + half);
+      part.position = yaw * part.position;
+      part.rotation.y += kModelYaw;
+      for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 offset{corner & 1 ? half.x : -half.x, corner & 2 ? half.y : -half.y,
+                               corner & 4 ? half.z : -half.z};
+        low = glm::min(low, part.position + yaw * offset);
+        high = glm::max(high, part.position + yaw * offset);
+      }
+      largestReach = std::max(largestReach, glm::length(half));
     }
   }
+  // A drop anywhere on a part's place must land: it lands within one world unit of the place's
+  // centre, so the farthest corner of the largest part is brought inside that.
+  const float scale = largestReach > 0.0f ? kSnapReach / largestReach : 1.0f;
   const glm::vec3 centre = (low + high) * 0.5f;
-  const glm::vec3 halfSize = (high - low) * 0.5f;
+  const glm::vec3 halfSize = (high - low) * 0.5f * scale;
 
   AuthoringModel model;
   model.name = rootName;
   model.groups = std::move(groups);
-  for (AuthoringGroup& group : model.groups)
-    for (AuthoringPart& part : group.parts) part.position -= centre;
-  // Turned, the model reaches as far as its footprint's half diagonal on either side; tipped, its
-  // footprint adds to its height on screen.
-  const float reach = std::sqrt(halfSize.x * halfSize.x + halfSize.z * halfSize.z);
+  for (AuthoringGroup& group : model.groups) {
+    for (AuthoringPart& part : group.parts) {
+      part.position = (part.position - centre) * scale;
+      part.scale *= scale;
+    }
+  }
+  // Leaning, the model's depth adds to its height on screen. It fills the room between the play
+  // screen's bars, and its nearest side stays that far in front of its centre.
   const float tilt = glm::radians(kModelTilt);
-  const float tall = halfSize.y * std::cos(tilt) + reach * std::sin(tilt);
+  const float tall = halfSize.y * std::cos(tilt) + halfSize.z * std::abs(std::sin(tilt));
+  const float deep = halfSize.z * std::cos(tilt) + halfSize.y * std::abs(std::sin(tilt));
   const float tanHalfHeight = std::tan(glm::radians(play_view::kFieldOfView) * 0.5f);
   const float tanHalfWidth = tanHalfHeight * static_cast<float>(play_view::kScreenWidth) /
                              static_cast<float>(play_view::kScreenHeight);
-  const float distance = reach + std::max(tall / tanHalfHeight, reach / tanHalfWidth) / 0.9f;
-  model.position = play_view::kCameraPosition + glm::vec3(0.0f, 0.0f, std::round(distance));
-  model.rotation = eulerFromQuat(quatFromEuler({kModelTilt, 0.0f, 0.0f}) * quatFromEuler({0.0f, kModelYaw, 0.0f}));
+  const float distance =
+      deep + std::max(tall / (tanHalfHeight * kHeightFilled), halfSize.x / (tanHalfWidth * kWidthFilled));
+  model.position = play_view::kCameraPosition + glm::vec3(0.0f, 0.0f, std::round(distance * 10.0f) / 10.0f);
+  model.rotation = {kModelTilt, 0.0f, 0.0f};
   return model;
 }
 

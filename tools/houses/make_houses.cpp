@@ -4,21 +4,29 @@
 //
 //   make_houses [--shipped dir] [--resources dir] [--colour-preview dir]
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <glm/common.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 #include "authoring/editor_commands.h"
 #include "house_catalogue.h"
 #include "house_pictures.h"
+#include "level/level_file.h"
+#include "level/triple.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/transform.h"
 #include "platform/io/resources.h"
+#include "platform/render/mesh.h"
 #include "play/shapes.h"
 
 namespace {
@@ -34,6 +42,63 @@ struct Folders {
   fs::path shipped, resources, colourPreview;
 };
 
+// The corners of every part's mesh bounds, where the level puts them in the world.
+std::vector<glm::vec3> partCorners(const Model& level) {
+  const auto triple = [](std::string_view text) { return parseTriple(text).value_or(glm::vec3(0.0f)); };
+  const glm::mat4 root = glm::translate(glm::mat4(1.0f), triple(level.pos)) *
+                         glm::mat4_cast(quatFromEuler(triple(level.rot))) *
+                         glm::scale(glm::mat4(1.0f), triple(level.sca));
+  std::vector<glm::vec3> corners;
+  for (const Parent& group : level.parent) {
+    const glm::mat4 inGroup = root * glm::translate(glm::mat4(1.0f), triple(group.pos));
+    for (const Child& part : group.child) {
+      const std::shared_ptr<Mesh> mesh = shapeResourceMesh(part.mesh);
+      if (!mesh || mesh->vertexCount() == 0) continue;
+      glm::vec3 low = mesh->vertices().front(), high = low;
+      for (const glm::vec3& v : mesh->vertices()) {
+        low = glm::min(low, v);
+        high = glm::max(high, v);
+      }
+      const glm::mat4 placed = inGroup * glm::translate(glm::mat4(1.0f), triple(part.pos)) *
+                               glm::mat4_cast(quatFromEuler(triple(part.rot))) *
+                               glm::scale(glm::mat4(1.0f), triple(part.sca));
+      for (int c = 0; c < 8; ++c) {
+        const glm::vec3 at{c & 1 ? high.x : low.x, c & 2 ? high.y : low.y, c & 4 ? high.z : low.z};
+        corners.emplace_back(placed * glm::vec4(at, 1.0f));
+      }
+    }
+  }
+  return corners;
+}
+
+// Frame markers on the model's own extremes as the play view sees it (level, at the origin,
+// looking along +z), a little outside them: the right, left, top and bottom corners, moved
+// out by a twentieth of the model's size on screen. The authoring tool's markers stand half an
+// extreme part farther out, which leaves a model that has a long part in half its picture.
+Status tightenFrame(const fs::path& levelFile, const LevelCheck& check) {
+  Result<Model> level = readLevelFile(levelFile, check);
+  if (!level) return failure(level.error());
+  const std::vector<glm::vec3> corners = partCorners(*level);
+  if (corners.empty()) return failure(levelFile.string() + ": no parts to frame");
+  const auto across = [](const glm::vec3& p) { return p.x / p.z; };
+  const auto up = [](const glm::vec3& p) { return p.y / p.z; };
+  glm::vec3 right = corners.front(), left = right, top = right, bottom = right;
+  for (const glm::vec3& p : corners) {
+    if (p.z <= 0.0f) return failure(levelFile.string() + ": a part stands behind the play camera");
+    if (across(p) > across(right)) right = p;
+    if (across(p) < across(left)) left = p;
+    if (up(p) > up(top)) top = p;
+    if (up(p) < up(bottom)) bottom = p;
+  }
+  const float margin = 0.05f * std::max(across(right) - across(left), up(top) - up(bottom));
+  right.x += margin * right.z;
+  left.x -= margin * left.z;
+  top.y += margin * top.z;
+  bottom.y -= margin * bottom.z;
+  level->boundaries = formatBoundaries({right, left, top, bottom});
+  return writeLevelFile(*level, levelFile);
+}
+
 Status exportHouse(const houses::CatalogueEntry& entry, const fs::path& scratch, const fs::path& levelFile) {
   ExportOptions options;
   options.outputFolder = scratch;
@@ -44,7 +109,7 @@ Status exportHouse(const houses::CatalogueEntry& entry, const fs::path& scratch,
   std::error_code ec;
   fs::rename(report->levelFile, levelFile, ec);
   if (ec) return failure(levelFile.string() + ": " + ec.message());
-  return success();
+  return tightenFrame(levelFile, meshLevelCheck(shapeResourceMesh));
 }
 
 int run(const Folders& folders) {
@@ -69,17 +134,21 @@ int run(const Folders& folders) {
     Status done = exportHouse(entry, scratch, levelFile);
     if (done) {
       const LevelVerdict verdict = judgeLevelFile(levelFile, check);
-      if (!verdict.accepted) done = failure(verdict.line);
-      else std::printf("%-3s %-22s %s\n", entry.model.name.c_str(), entry.title.c_str(),
-                       verdict.line.substr(verdict.line.find(": ") + 2).c_str());
+      if (!verdict.accepted)
+        done = failure(verdict.line);
+      else
+        std::printf("%-3s %-22s %s\n", entry.model.name.c_str(), entry.title.c_str(),
+                    verdict.line.substr(verdict.line.find(": ") + 2).c_str());
     }
-    if (done) done = houses::renderHouse(entry.model, houses::Look::Muted, kPictureSize,
-                                         pictures / (entry.model.name + ".png"));
+    if (done)
+      done = houses::renderHouse(entry.model, houses::Look::Muted, kPictureSize,
+                                 pictures / (entry.model.name + ".png"));
     if (done && !folders.colourPreview.empty())
       done = houses::renderHouse(entry.model, houses::Look::Colour, kPictureSize * 2,
                                  folders.colourPreview / (entry.model.name + ".png"));
     if (!done) {
-      std::fprintf(stderr, "%s (%s): %s\n", entry.model.name.c_str(), entry.title.c_str(), done.error().c_str());
+      std::fprintf(stderr, "%s (%s): %s\n", entry.model.name.c_str(), entry.title.c_str(),
+                   done.error().c_str());
       ++failures;
     }
   }
@@ -99,7 +168,8 @@ int run(const Folders& folders) {
 int main(int argc, char** argv) {
   CLI::App cli{"Builds the shipped house models, their level files and pictures"};
   Folders folders{fs::path(BLOC_ASSETS_DIR) / "shipped", fs::path(BLOC_ASSETS_DIR) / "resources", {}};
-  cli.add_option("--shipped", folders.shipped, "Shipped data; levels go to \"Json Files/0\"")->capture_default_str();
+  cli.add_option("--shipped", folders.shipped, "Shipped data; levels go to \"Json Files/0\"")
+      ->capture_default_str();
   cli.add_option("--resources", folders.resources, "App resources: Meshes in, Images/0 and Category out")
       ->capture_default_str();
   cli.add_option("--colour-preview", folders.colourPreview, "Folder for a full-colour picture of each model");

@@ -90,6 +90,7 @@ void AdNetwork::load(std::weak_ptr<AdLoadTarget> target, AdKind kind, const AdRe
   {
     std::lock_guard lock(requestsMutex_);
     requests_.push_back(request);
+    requestedKinds_.push_back(kind);
   }
   pending_.push_back({now() + fill(kind).delaySeconds, kind, std::move(target)});
 }
@@ -212,6 +213,11 @@ std::vector<AdRequest> AdNetwork::requests() const {
   return requests_;
 }
 
+std::vector<AdKind> AdNetwork::requestedKinds() const {
+  std::lock_guard lock(requestsMutex_);
+  return requestedKinds_;
+}
+
 void AdNetwork::deliver(std::function<void()> raise) {
   {
     std::lock_guard lock(workMutex_);
@@ -259,6 +265,7 @@ void AdNetwork::reset() {
   {
     std::lock_guard lock(requestsMutex_);
     requests_.clear();
+    requestedKinds_.clear();
   }
   for (AdFill& fill : fills_) fill = AdFill{};
   watchSeconds_ = kWatchSeconds;

@@ -79,8 +79,9 @@ class AdNetwork {
   // Whether a full-screen ad is on screen now, and what shows in the banner strip.
   bool fullScreenShowing() const;
   bool bannerShowing() const;
-  // Every request loaded since the last reset, oldest first.
+  // Every request loaded since the last reset, oldest first, and the kind of ad each was for.
   std::vector<AdRequest> requests() const;
+  std::vector<AdKind> requestedKinds() const;
 
   // Tests: blocks until the worker has raised everything handed to it so far.
   void waitIdle();
@@ -120,6 +121,7 @@ class AdNetwork {
 
   mutable std::mutex requestsMutex_;
   std::vector<AdRequest> requests_;
+  std::vector<AdKind> requestedKinds_;
 
   // The worker thread and what it is to raise.
   std::mutex workMutex_;

@@ -16,12 +16,13 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <typeinfo>
 
 #include "platform/core/engine.h"
+#include "platform/input/screen.h"
 #include "platform/render/camera.h"
 #include "platform/render/layers.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/input/screen.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -53,6 +54,11 @@ std::optional<Rect> narrowed(const std::optional<Rect>& clip, const Rect& r) {
   return Rect{left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
 }
 
+bool overlaps(const Rect& a, const Rect& b) {
+  return a.width > 0.0f && a.height > 0.0f && a.x < b.x + b.width && b.x < a.x + a.width &&
+         a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 // The pixels whose centres lie inside, as the rasteriser fills the clipped widgets.
 RectInt pixelsOf(const Rect& r) {
   const auto left = static_cast<int>(std::lround(r.x));
@@ -65,26 +71,47 @@ RectInt pixelsOf(const Rect& r) {
 // Puts the object and everything below it in the UI layer (hidden ones too, so that they never
 // show in a game camera once shown), clips their 3D meshes to the masks above them and lists
 // the graphics to draw, in drawing order, with the masks' clip. A mask clips what is below it,
-// not its own object.
+// not its own object. It runs over every object below the canvas each frame, so each object's
+// components are looked at once, the final kinds by their exact type.
 void claim(SceneObject& object, std::optional<Rect> clip, bool shown, std::vector<Drawn>& out) {
   object.layer = kUiLayer;
   shown = shown && object.activeSelf();
-  for (MeshRenderer* mesh : object.getComponents<MeshRenderer>()) {
-    mesh->clipRect = clip ? std::optional<RectInt>(pixelsOf(*clip)) : std::nullopt;
+  const RectTransform* rt = nullptr;
+  const RectMask* mask = nullptr;
+  const std::size_t firstGraphic = out.size();
+  for (std::size_t i = 0; i < object.componentCount(); ++i) {
+    Component* c = object.component(i);
+    if (c->destroyed()) continue;
+    const std::type_info& type = typeid(*c);
+    if (type == typeid(MeshRenderer)) {
+      static_cast<MeshRenderer*>(c)->clipRect = clip ? std::optional<RectInt>(pixelsOf(*clip)) : std::nullopt;
+    } else if (type == typeid(RectTransform)) {
+      if (!rt) rt = static_cast<const RectTransform*>(c);
+    } else if (type == typeid(RectMask)) {
+      if (!mask) mask = static_cast<const RectMask*>(c);
+    } else if (shown) {
+      // Every object above is active, so an enabled graphic is active and enabled.
+      if (const auto* g = dynamic_cast<const Graphic*>(c); g && g->enabled()) out.push_back({g, clip});
+    }
   }
   if (shown) {
-    for (const Graphic* g : object.getComponents<Graphic>()) {
-      if (g->isActiveAndEnabled()) out.push_back({g, clip});
+    // A long row in a scroll view is mostly outside it: those widgets cost nothing.
+    if (clip && rt) {
+      const Rect area = rt->screenRect();
+      const auto outside = [&](const Drawn& d) {
+        return d.graphic->drawsInsideItsRect() && !overlaps(*clip, area);
+      };
+      out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(firstGraphic), out.end(), outside),
+                out.end());
     }
-    const RectMask* mask = object.getComponent<RectMask>();
-    const RectTransform* rt = object.getComponent<RectTransform>();
     if (mask && mask->enabled() && rt) clip = narrowed(clip, rt->screenRect());
   }
   for (std::size_t i = 0; i < object.childCount(); ++i) claim(*object.child(i), clip, shown, out);
 }
 
 UiVertex lerp(const UiVertex& a, const UiVertex& b, float t) {
-  return {a.position + (b.position - a.position) * t, a.uv + (b.uv - a.uv) * t, a.color + (b.color - a.color) * t};
+  return {a.position + (b.position - a.position) * t, a.uv + (b.uv - a.uv) * t,
+          a.color + (b.color - a.color) * t};
 }
 
 // Keeps the part of a convex polygon on the inner side of one edge of the clip rectangle.
@@ -119,7 +146,8 @@ void addTriangle(UiMesh& out, std::vector<UiVertex> polygon, const std::optional
   if (ab.x * ac.y - ab.y * ac.x > 0.0f) std::reverse(polygon.begin(), polygon.end());
   const auto base = static_cast<std::uint32_t>(out.vertices.size());
   out.vertices.insert(out.vertices.end(), polygon.begin(), polygon.end());
-  for (std::uint32_t i = 1; i + 1 < polygon.size(); ++i) out.indices.insert(out.indices.end(), {base, base + i, base + i + 1});
+  for (std::uint32_t i = 1; i + 1 < polygon.size(); ++i)
+    out.indices.insert(out.indices.end(), {base, base + i, base + i + 1});
 }
 
 void append(UiMesh& out, const Graphic& graphic, const std::optional<Rect>& clip) {
@@ -127,13 +155,33 @@ void append(UiMesh& out, const Graphic& graphic, const std::optional<Rect>& clip
   const glm::mat4& toWorld = graphic.transform().localToWorld();
   for (UiVertex& v : local.vertices) v.position = glm::vec2(toWorld * glm::vec4(v.position, 0.0f, 1.0f));
   for (std::size_t i = 0; i + 2 < local.indices.size(); i += 3) {
-    addTriangle(out, {local.vertices[local.indices[i]], local.vertices[local.indices[i + 1]],
-                      local.vertices[local.indices[i + 2]]},
+    addTriangle(out,
+                {local.vertices[local.indices[i]], local.vertices[local.indices[i + 1]],
+                 local.vertices[local.indices[i + 2]]},
                 clip);
   }
 }
 
+// Whether `mesh` already holds the run, as fill() would leave it.
+bool holds(const Mesh& mesh, const UiMesh& run) {
+  const auto& positions = mesh.vertices();
+  const auto& colours = mesh.colors();
+  const auto& uvs = mesh.uvs();
+  if (positions.size() != run.vertices.size() || colours.size() != run.vertices.size() ||
+      uvs.size() != run.vertices.size() || mesh.indices() != run.indices) {
+    return false;
+  }
+  for (std::size_t i = 0; i < run.vertices.size(); ++i) {
+    const UiVertex& v = run.vertices[i];
+    if (positions[i] != glm::vec3(v.position, 0.0f) || colours[i] != v.color || uvs[i] != v.uv) return false;
+  }
+  return true;
+}
+
+// Fills `mesh` with the run, unless it holds it already: a mesh that is set again is sent to
+// the GPU again, and most frames change nothing in the UI.
 void fill(Mesh& mesh, const UiMesh& run) {
+  if (holds(mesh, run)) return;
   std::vector<glm::vec3> positions;
   std::vector<glm::vec4> colours;
   std::vector<glm::vec2> uvs;

@@ -7,10 +7,9 @@
 // object, no canvas group above lets the pointer through, and every clipping mask above holds
 // the point.
 
-#include <memory>
-
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
 
 #include "platform/core/component.h"
 #include "platform/ui/ui_mesh.h"
@@ -36,6 +35,9 @@ class Graphic : public Component {
   // coordinates, and the texture they sample (none: plain colour).
   virtual UiMesh mesh() const = 0;
   virtual std::shared_ptr<Texture> texture() const = 0;
+  // Whether mesh() stays inside the rectangle, so that a graphic whose rectangle a mask clips
+  // away entirely can be left out without making its mesh.
+  virtual bool drawsInsideItsRect() const { return true; }
 
  private:
   glm::vec4 tint_{1.0f};

@@ -13,9 +13,15 @@
 namespace bloc {
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 class Text final : public Graphic {
@@ -27,6 +33,8 @@ class Text final : public Graphic {
   std::string font;
 
   UiMesh mesh() const override;
+  // A line longer than the rectangle runs past it.
+  bool drawsInsideItsRect() const override { return false; }
   std::shared_ptr<Texture> texture() const override;
 
   // The size the text takes, in reference units (zero when nothing is drawn).

@@ -2,9 +2,15 @@
 // the canvas scales by 1/8 (the canvas is 1280 x 1920 units).
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/input/input.h"
 #include "platform/render/layers.h"
+#include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_fixture.h"
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
@@ -14,7 +20,6 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
-#include "platform/render/render_fixture.h"
 
 namespace bloc::test {
 namespace {
@@ -33,8 +38,8 @@ class UiPixels : public RenderTest {
   }
 
   // Anchors and offsets in reference units; the whole screen by default.
-  Image& image(const char* name, glm::vec4 colour, SceneObject* parent = nullptr, glm::vec2 anchorMin = {0, 0},
-               glm::vec2 anchorMax = {1, 1}) {
+  Image& image(const char* name, glm::vec4 colour, SceneObject* parent = nullptr,
+               glm::vec2 anchorMin = {0, 0}, glm::vec2 anchorMax = {1, 1}) {
     SceneObject& object = (parent ? *parent : *canvasObject).createChild(name);
     RectTransform::of(object).set(anchorMin, anchorMax, glm::vec2(0.5f), {0, 0}, {0, 0});
     Image& img = object.addComponent<Image>();
@@ -106,6 +111,47 @@ TEST_F(UiPixels, MasksClipWhatIsBelowThem) {
   EXPECT_TRUE(colorNear(pixel(110, 120), kRed)) << "the window itself shows where its content is not";
 }
 
+// A long row in a scroll view, as the part strip is: the widgets the mask clips away entirely
+// add nothing to the canvas's meshes, and a frame in which nothing moved sends none again.
+TEST_F(UiPixels, WidgetsClippedAwayCostNothingAndAStillFrameSendsNoMesh) {
+  Image& window = image("window", kRed, nullptr, {0.25f, 0.25f}, {0.75f, 0.75f});
+  window.object().addComponent<RectMask>();
+  SceneObject& row = window.object().createChild("row");
+  RectTransform::of(row).set({0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {100, 0});
+  constexpr int kCards = 400;
+  for (int i = 0; i < kCards; ++i) {
+    SceneObject& card = row.createChild("card " + std::to_string(i));
+    RectTransform::of(card).set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {60.0f + 120.0f * i, 0}, {100, 100});
+    card.addComponent<Image>().color = kGreen;
+  }
+  renderFrame();
+  EXPECT_TRUE(colorNear(pixel(48, 120), kGreen)) << "the first card shows";
+  EXPECT_TRUE(colorNear(pixel(20, 120), kBackground));
+  const SceneObject* camera = engine.find("UI camera of Canvas");
+  ASSERT_NE(camera, nullptr);
+  std::size_t vertices = 0;
+  std::vector<std::pair<const Mesh*, std::uint64_t>> versions;
+  for (std::size_t k = 0; k < camera->childCount(); ++k) {
+    const auto* run = camera->child(k)->getComponent<MeshRenderer>();
+    if (!run || !camera->child(k)->activeSelf()) continue;
+    vertices += run->mesh->vertexCount();
+    versions.emplace_back(run->mesh.get(), run->mesh->version());
+  }
+  // The window and the few cards in its 640 units (cut ones with a few more corners), not 400.
+  EXPECT_LT(vertices, 4u * 20u);
+
+  renderFrame();
+  for (const auto& [mesh, version] : versions) EXPECT_EQ(mesh->version(), version) << "sent again";
+
+  // Half a card along: a whole card's step would leave the very same picture.
+  RectTransform::of(row).setAnchoredPosition({-60, 0});
+  renderFrame();
+  bool resent = false;
+  for (const auto& [mesh, version] : versions) resent = resent || mesh->version() != version;
+  EXPECT_TRUE(resent) << "the row moved";
+  EXPECT_TRUE(colorNear(pixel(48, 120), kRed)) << "the window shows between two cards";
+}
+
 TEST_F(UiPixels, SpritesAndTextShowTheirPixelsInTheirColour) {
   Picture halves(2, 1, 4);
   halves.setPixel(0, 0, {255, 255, 255, 255});
@@ -168,7 +214,8 @@ TEST_F(UiPixels, AMeshInsideAWidgetIsLitAndDrawnOverIt) {
   const glm::vec4 grey{0.6f, 0.6f, 0.6f, 1};
   MeshRenderer& mesh = part.addComponent<MeshRenderer>(cube, std::make_shared<Material>(grey));
   renderFrame();
-  EXPECT_TRUE(colorNear(pixel(80, 120), grey)) << "a 25-pixel cube in the middle of the button, facing the light";
+  EXPECT_TRUE(colorNear(pixel(80, 120), grey))
+      << "a 25-pixel cube in the middle of the button, facing the light";
   EXPECT_TRUE(colorNear(pixel(50, 120), kRed));
   // A see-through part blends over the widgets, which all draw before it.
   mesh.material().color.a = 0.5f;
