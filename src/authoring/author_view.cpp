@@ -88,7 +88,9 @@ void AuthorView::takePoses() {
     part->setInitialTransform(assembled);
     part->setFinalTransform({assembled.Position + away * reach, assembled.Rotation, assembled.Scale});
   }
-  explode->m_explodeParts = root->getComponentsInChildren<ExplodePart>(true);
+  explode->m_explodeParts.clear();
+  for (ExplodePart* part : root->getComponentsInChildren<ExplodePart>(true))
+    explode->m_explodeParts.emplace_back(*part);
 }
 
 void AuthorView::assembleForEditing() {
