@@ -31,7 +31,7 @@ class Unlock : public test::Gallery {
     GlobalValues::adsActive = false;
   }
 
-  // The start-up scene makes the ads object; then the catalogue, with videos that fill or not.
+  // The catalogue with the ads object, online or not, with videos that fill or not.
   void openWithAds(bool online, int videoFill = 100, int interstitialFill = 100) {
     nlohmann::json settings = nlohmann::json::parse(settingsText());
     settings["addresses"]["connectivityProbe"] = probe_.url(online ? "/204" : "/down");
@@ -41,11 +41,10 @@ class Unlock : public test::Gallery {
         {"rewardedVideo",
          {{"delayMilliseconds", 200}, {"fillPercent", videoFill}, {"watchMilliseconds", 2000}}}};
     useSettings(settings.dump());
-    ASSERT_TRUE(engine.openScene("Home"));
-    run(0.5);
-    ASSERT_TRUE(Ads_Script::current);
+    // The catalogue's own creator makes the ads object when no scene before did.
     open();
     run(0.5);
+    ASSERT_TRUE(Ads_Script::current);
   }
   void run(double seconds) {
     for (long long i = 0, n = std::llround(seconds / kStep); i < n; ++i) {
@@ -166,12 +165,12 @@ TEST_F(Unlock, LeavingTheCatalogueDuringTheVideoEndsTheSubscription) {
 }
 
 // The play shortcut leaves the start-up scene after its first frame, in which the ads object
-// was made but had not started yet.
+// was made but had not started yet; here the catalogue is left as quickly.
 TEST_F(Unlock, TheAdsObjectOutlivesASceneLeftInItsFirstFrame) {
-  ASSERT_TRUE(engine.openScene("Home"));
+  ASSERT_TRUE(engine.openScene("Gallery"));
   engine.frame(kStep);
   ASSERT_TRUE(GlobalValues::adsActive);
-  ASSERT_TRUE(engine.openScene("Gallery"));
+  ASSERT_TRUE(engine.openScene("Main"));
   run(0.5);
   EXPECT_TRUE(Ads_Script::current);
   EXPECT_NE(engine.find("Ads"), nullptr);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -78,7 +79,7 @@ class SceneObject {
   template <class T>
   T* getComponent() const {
     for (const auto& c : components_) {
-      if (auto* typed = dynamic_cast<T*>(c.get()); typed && !typed->destroyed()) return typed;
+      if (auto* typed = as<T>(c.get()); typed && !typed->destroyed()) return typed;
     }
     return nullptr;
   }
@@ -86,7 +87,7 @@ class SceneObject {
   std::vector<T*> getComponents() const {
     std::vector<T*> found;
     for (const auto& c : components_) {
-      if (auto* typed = dynamic_cast<T*>(c.get()); typed && !typed->destroyed()) found.push_back(typed);
+      if (auto* typed = as<T>(c.get()); typed && !typed->destroyed()) found.push_back(typed);
     }
     return found;
   }
@@ -127,6 +128,17 @@ class SceneObject {
   std::unique_ptr<SceneObject> release();
   void refreshComponentStates();
   void forEachInTree(const std::function<void(SceneObject&)>& visit);
+  // A final class is matched by its exact type, much quicker than a cast through the
+  // hierarchy; the UI looks up components of every widget each frame.
+  template <class T>
+  static T* as(Component* c) {
+    if constexpr (std::is_final_v<T>) {
+      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+      return dynamic_cast<T*>(c);
+    }
+  }
+
   template <class T>
   void collectInChildren(std::vector<T*>& found, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
