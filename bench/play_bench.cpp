@@ -9,7 +9,7 @@
 // A frame's CPU time is the main thread's: update and render, with the software rasteriser's
 // vertex work, which runs in the caller; its pixel work runs in threads and shows in real time.
 //
-//   play_bench [--quick] [benchmark flags]
+//   play_bench [--quick] [--mirror-floor] [--plain-look] [benchmark flags]
 //
 // --quick imports small models, settles the scene for less time and visits a few shipped
 // models only: the CTest smoke run, which checks that the figures can still be taken.
@@ -91,6 +91,8 @@ struct Settings {
   double settleSeconds = 1.0;  // the hint has grown in; the finished model has flown together
   int shippedStride = 1;       // every shipped model, or every n-th and the last
   int firstFrameRuns = 7;
+  bool mirrorFloor = false;  // a mirror under the model, to see what one would cost in play
+  bool plainLook = false;    // without the shadow, the edge lines and the sky-and-ground light
 };
 
 struct Memory {
@@ -242,6 +244,8 @@ void Frame(benchmark::State& state, const Level* level, bool finished) {
     state.SkipWithError(("not built: " + bloc::play_bench::lastLogLine()).c_str());
     return;
   }
+  if (settings.mirrorFloor) bloc::play_bench::addMirrorFloor(engine);
+  if (settings.plainLook) bloc::play_bench::plainLook(engine, *game);
   engine.advance(settings.settleSeconds);
   for (auto _ : state) {
     engine.frame(engine.fixedStep());
@@ -548,6 +552,10 @@ void readOwnFlags(int& argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--quick") == 0) {
       settings.quick = true;
+    } else if (std::strcmp(argv[i], "--mirror-floor") == 0) {
+      settings.mirrorFloor = true;
+    } else if (std::strcmp(argv[i], "--plain-look") == 0) {
+      settings.plainLook = true;
     } else {
       argv[kept++] = argv[i];
     }

@@ -6,14 +6,17 @@
 #include <tuple>
 
 #include "authoring/editor_commands.h"
+#include "camera/mirror_reflection_script.h"
 #include "level/global_values.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/transform.h"
 #include "platform/input/input.h"
 #include "platform/io/data_folders.h"
 #include "platform/io/prefs.h"
 #include "platform/io/resources.h"
 #include "platform/render/camera.h"
+#include "platform/render/light.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_burst.h"
@@ -142,6 +145,30 @@ GameManager* openPlayScene(Engine& engine, int32_t category, int32_t model) {
   engine.frame(engine.fixedStep());
   SceneObject* view = engine.find("Main Camera");
   return view ? view->getComponent<GameManager>() : nullptr;
+}
+
+void addMirrorFloor(Engine& engine) {
+  SceneObject* ground = engine.find("Ground Shadow");
+  if (!ground) return;
+  SceneObject& floor = engine.createObject("Mirror Floor");
+  floor.layer = MirrorReflectionScript::kMirrorLayer;
+  floor.transform().setPosition(ground->transform().position());
+  floor.transform().setRotation(ground->transform().rotation());
+  floor.transform().setLocalScale({400.0f, 0.01f, 400.0f});
+  auto glass = std::make_shared<Material>(glm::vec4(0.8f, 0.86f, 0.94f, 1.0f), false);
+  glass->renderTextureProperty = "_ReflectionTex";
+  glass->screenSpaceTexture = true;
+  floor.addComponent<MeshRenderer>(Mesh::cube(), glass);
+  floor.addComponent<MirrorReflectionScript>();
+}
+
+void plainLook(Engine& engine, GameManager& game) {
+  if (SceneObject* ground = engine.find("Ground Shadow")) ground->setActive(false);
+  if (SceneObject* cheer = engine.find("GroupCheer")) cheer->setActive(false);
+  if (SceneObject* sky = engine.find("Sky")) sky->setActive(false);
+  if (Light* sun = Light::main()) sun->ambientGroundColor.reset();
+  if (game.material) game.material->edgeLines = 0.0f;
+  for (const auto& palette : game.colorMaterialList) palette->edgeLines = 0.0f;
 }
 
 std::string lastLogLine() {

@@ -55,6 +55,11 @@ void setUpEngine(Engine& engine);
 // the scene has no controller.
 GameManager* openPlayScene(Engine& engine, int32_t category, int32_t model);
 std::string lastLogLine();
+// A mirror in the ground under the model (where its shadow lies), as a reflecting floor would be.
+void addMirrorFloor(Engine& engine);
+// The play view as it looked before its sky, shadow, part edges and sky-and-ground light, to
+// measure what they cost.
+void plainLook(Engine& engine, GameManager& game);
 
 // What a frame needs at least: one draw per (mesh, material) pair each camera sees, particle
 // bursts included, plus the canvas's runs of widgets, each a mesh and material of its own.

@@ -51,7 +51,8 @@ void AuthorView::update() {
   // Before the assembly's own step sees the key: exploding from rest starts from the model as
   // the tool's commands last left it.
   if (!explode || !Input::getKeyUp(explode->m_key)) return;
-  const bool atRest = explode->m_currentDirection == AnimationDirection::Reverse && explode->m_animationProgress <= 0.0f;
+  const bool atRest =
+      explode->m_currentDirection == AnimationDirection::Reverse && explode->m_animationProgress <= 0.0f;
   if (atRest) takePoses();
 }
 
@@ -67,8 +68,8 @@ void AuthorView::takePoses() {
     const SceneObject& group = *root->child(g);
     glm::vec3 sum(0.0f);
     for (std::size_t p = 0; p < group.childCount(); ++p) sum += group.child(p)->transform().localPosition();
-    const glm::vec3 centre =
-        group.transform().localPosition() + (group.childCount() > 0 ? sum / float(group.childCount()) : glm::vec3(0));
+    const glm::vec3 centre = group.transform().localPosition() +
+                             (group.childCount() > 0 ? sum / float(group.childCount()) : glm::vec3(0));
     centres.push_back(centre);
     middle += centre;
   }
@@ -87,7 +88,9 @@ void AuthorView::takePoses() {
     part->setInitialTransform(assembled);
     part->setFinalTransform({assembled.Position + away * reach, assembled.Rotation, assembled.Scale});
   }
-  explode->m_explodeParts = root->getComponentsInChildren<ExplodePart>(true);
+  explode->m_explodeParts.clear();
+  for (ExplodePart* part : root->getComponentsInChildren<ExplodePart>(true))
+    explode->m_explodeParts.emplace_back(*part);
 }
 
 void AuthorView::assembleForEditing() {

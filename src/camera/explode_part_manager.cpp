@@ -14,7 +14,9 @@ namespace bloc {
 void ExplodePartManager::awake() {
   m_animationProgress = 0.0f;
   m_currentDirection = AnimationDirection::Reverse;
-  m_explodeParts = object().getComponentsInChildren<ExplodePart>(true);
+  m_explodeParts.clear();
+  for (ExplodePart* part : object().getComponentsInChildren<ExplodePart>(true))
+    m_explodeParts.emplace_back(*part);
 }
 
 void ExplodePartManager::update() {
@@ -26,8 +28,8 @@ void ExplodePartManager::update() {
 }
 
 void ExplodePartManager::ApplyExplodeOffset(float offset) {
-  for (ExplodePart* part : m_explodeParts) {
-    if (part && !part->destroyed()) part->ApplyExplodeOffset(offset);
+  for (const Ref<ExplodePart>& part : m_explodeParts) {
+    if (part) part->ApplyExplodeOffset(offset);
   }
 }
 

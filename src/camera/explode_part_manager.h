@@ -6,12 +6,12 @@
 
 #include <vector>
 
+#include "camera/explode_part.h"
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 #include "platform/input/input_event.h"
 
 namespace bloc {
-
-class ExplodePart;
 
 enum class AnimationDirection { Forward = 0, Reverse = 1 };
 
@@ -21,7 +21,8 @@ class ExplodePartManager final : public Component {
   Key m_key = Key::E;
   float m_animationProgress = 0.0f;
   AnimationDirection m_currentDirection = AnimationDirection::Reverse;
-  std::vector<ExplodePart*> m_explodeParts;
+  // Pieces destroyed since (a tool rebuilding its groups) drop out by themselves.
+  std::vector<Ref<ExplodePart>> m_explodeParts;
 
   // Puts every piece at `offset` between assembled (0) and exploded (1).
   void ApplyExplodeOffset(float offset);

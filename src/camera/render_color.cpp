@@ -1,5 +1,6 @@
 #include "camera/render_color.h"
 
+#include "platform/core/scene_object.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace bloc {

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "ads/ads_manager.h"
+#include "camera/background_effect.h"
+#include "camera/icon_rotater.h"
 #include "catalogue/cell_view.h"
 #include "catalogue/list_manager.h"
 #include "catalogue/simple_demo.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/gradient.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -130,9 +133,9 @@ void makeContent(SceneObject& canvas, ListManager& list, Engine& engine) {
   title.raycastTarget = false;
   list.title = title;
   list.titleSprites = {art("title_models"), art("title_categories")};
-  button(content, "Back",
-         {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .position = {95, -150}, .size = {130, 120}}, kPanelInk,
-         "<", 72)
+  iconButton(content, "Back",
+             {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .position = {95, -150}, .size = {130, 120}},
+             kPanelInk, kGlyphBack, 72)
       .onClick.addListener(callOn(list.object(), "back"));
   makeGrid(content, list, engine);
 
@@ -181,7 +184,12 @@ void makePanels(SceneObject& canvas, ListManager& list) {
 
   // Over everything, and it takes every touch while it shows.
   Image& loading = image(canvas, "LoadingPanel", fill(), glm::vec4(0.93f, 0.95f, 0.98f, 1.0f));
-  label(loading.object(), "Message", {.size = {800, 160}}, "Loading...", 64, kPanelInk);
+  label(loading.object(), "Message", {.position = {0, -130}, .size = {800, 160}}, "Loading...", 64,
+        kPanelInk);
+  Text& spinner = label(loading.object(), "Spinner", {.position = {0, 60}, .size = {200, 200}}, kGlyphLoading,
+                        150, palette::kAccentInk);
+  spinner.font = kIconFont;
+  spinner.object().addComponent<IconRotater>();
   list.loadingPanel = &loading.object();
 }
 
@@ -223,6 +231,14 @@ void buildGalleryScene(Engine& engine) {
     background.uvRect = {0.0f, 0.0f, 2.0f, 2.0f * 1920.0f / 1080.0f};
   }
   list.renderer = background;
+  // Over the pattern, faintly: its colours drift one corner at a time, while the light pattern
+  // beneath keeps every text and icon readable.
+  SceneObject& tint = widget(canvas, "BackgroundTint", fill());
+  tint.addComponent<CanvasGroup>().alpha = 0.28f;
+  tint.addComponent<Image>().raycastTarget = false;
+  tint.addComponent<Gradient>().colors = {kSkyTint, glm::vec4(0.80f, 0.90f, 1.0f, 1.0f),
+                                          glm::vec4(1.0f, 0.88f, 0.80f, 1.0f), kSkyTint};
+  tint.addComponent<BackGroundEffect>();
   makeContent(canvas, list, engine);
   makePanels(canvas, list);
   makeToast(canvas);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "camera/background_effect.h"
 #include "frontend/home.h"
 #include "frontend/small_components.h"
 #include "level/global_values.h"
@@ -23,7 +24,9 @@
 #include "platform/render/texture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/gradient.h"
 #include "platform/ui/image.h"
 #include "platform/ui/toggle.h"
 #include "playui/sharing.h"
@@ -137,20 +140,22 @@ void makeHomePanel(SceneObject& canvas, Home& home) {
   SceneObject& row =
       widget(content, "Links",
              {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .position = {0, 590}, .size = {960, 170}});
-  button(row, "Like", {.position = {-320, 0}, .size = {280, 150}}, palette::kInk, "Like", 52)
+  iconButton(row, "Like", {.position = {-320, 0}, .size = {280, 150}}, palette::kInk, kGlyphLike, 72, "Like")
       .onClick.addListener(callOn(home.object(), "likeUs"));
-  button(row, "Rate", {.position = {0, 0}, .size = {280, 150}}, palette::kInk, "Rate", 52)
+  iconButton(row, "Rate", {.position = {0, 0}, .size = {280, 150}}, palette::kInk, kGlyphRate, 72, "Rate")
       .onClick.addListener(callOn(home.object(), "rateUs"));
-  button(row, "Share", {.position = {320, 0}, .size = {280, 150}}, palette::kInk, "Share", 52)
+  iconButton(row, "Share", {.position = {320, 0}, .size = {280, 150}}, palette::kInk, kGlyphShare, 72,
+             "Share")
       .onClick.addListener(callOn(home.object(), "shareUs"));
 
   // Clear of the banner ad along the bottom edge.
   SceneObject& corner = widget(
       content, "Corner", {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 330}, .size = {0, 170}});
-  button(corner, "Settings", {.position = {-230, 0}, .size = {400, 150}}, palette::kInk, "Settings", 52)
+  iconButton(corner, "Settings", {.position = {-230, 0}, .size = {400, 150}}, palette::kInk, kGlyphSettings,
+             72, "Settings")
       .onClick.addListener(callOn(home.object(), "setting"));
-  Button& help = button(corner, "HowToPlay", {.position = {230, 0}, .size = {400, 150}}, palette::kInk,
-                        "How to play", 52);
+  Button& help = iconButton(corner, "HowToPlay", {.position = {230, 0}, .size = {400, 150}}, palette::kInk,
+                            kGlyphHelp, 72, "How to play");
   help.onClick.addListener([self = Ref<Home>(home)] {
     if (self && self->tutorialPanel) self->openepanel(*self->tutorialPanel);
   });
@@ -220,6 +225,13 @@ void buildHomeScene(Engine& engine) {
 
   SceneObject& canvas = engine.createObject("Canvas");
   canvas.addComponent<Canvas>();
+  // Over the tiles, faintly: their colours drift one corner at a time; the light tiles beneath
+  // keep every text and icon readable.
+  SceneObject& tint = widget(canvas, "BackgroundTint", fill());
+  tint.addComponent<CanvasGroup>().alpha = 0.28f;
+  tint.addComponent<Image>().raycastTarget = false;
+  tint.addComponent<Gradient>().colors = {kTileLight, kSky, glm::vec4(1.0f, 0.88f, 0.80f, 1.0f), kTileLight};
+  tint.addComponent<BackGroundEffect>();
   makeHomePanel(canvas, home);
   makeSettingPanel(canvas, home);
   makeTutorialPanel(canvas, home);

@@ -197,15 +197,6 @@ std::shared_ptr<Sprite> roundedCard(glm::vec4 inside, bool ring) {
   return std::make_shared<Sprite>(Sprite::whole(std::make_shared<Texture>(std::move(picture))));
 }
 
-Button& iconButton(SceneObject& parent, std::string name, const Place& place, glm::vec4 colour, const char* glyph,
-                   int size) {
-  Button& pressable = button(parent, std::move(name), place, colour, glyph, size);
-  Text& icon = *pressable.object().findChild("Label")->getComponent<Text>();
-  icon.font = kIconFont;
-  icon.color = colour == palette::kInk ? palette::kWhite : palette::kInk;
-  return pressable;
-}
-
 std::shared_ptr<Sprite> ringSprite() {
   constexpr int kSide = 128;
   constexpr float kWidth = 7.0f;

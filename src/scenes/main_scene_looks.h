@@ -9,20 +9,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "scenes/widgets.h"
 
 namespace bloc {
-
-// The icon font of the setup, and the glyphs the play screen's controls wear.
-inline constexpr const char* kIconFont =
-    "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
-inline constexpr const char* kGlyphBack = "\uE5C4";     // arrow back
-inline constexpr const char* kGlyphView = "\uE8F4";     // an eye: the whole model
-inline constexpr const char* kGlyphReset = "\uE5D5";    // a turning arrow: the view put back
-inline constexpr const char* kGlyphHome = "\uE88A";
-inline constexpr const char* kGlyphShare = "\uE80D";
-inline constexpr const char* kGlyphSave = "\uE171";  // into the photo gallery
-inline constexpr const char* kGlyphLock = "\uE897";
-inline constexpr const char* kGlyphPaintBucket = "\uE23A";
 
 class Button;
 class Camera;
@@ -30,10 +19,6 @@ class GameManager;
 class SceneObject;
 class Sprite;
 struct Place;
-
-// A control with an icon from the icon font: white on the dark ink, ink on the light accent.
-Button& iconButton(SceneObject& parent, std::string name, const Place& place, glm::vec4 colour, const char* glyph,
-                   int size);
 
 // The visible card sits behind the part, away from the button's own rectangle, and shows the
 // colour the controller gives the button: white for the next part, grey for the others. The

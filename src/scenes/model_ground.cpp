@@ -5,12 +5,15 @@
 #include <cmath>
 #include <glm/common.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/mat3x3.hpp>
 #include <glm/mat4x4.hpp>
 #include <memory>
 
+#include "camera/render_color.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/transform.h"
+#include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh.h"
@@ -49,6 +52,28 @@ std::shared_ptr<Mesh> groundQuad() {
   return mesh;
 }
 
+// A backdrop from a deeper blue overhead to a pale haze at the horizon, far behind everything
+// the camera sees at its widest zoom; it moves with the camera.
+ShowsOverSky* addSky(SceneObject& view, ShowsOverSky rule) {
+  constexpr glm::vec4 kOverhead{0.70f, 0.85f, 0.98f, 1.0f};
+  constexpr glm::vec4 kHaze{0.93f, 0.96f, 1.0f, 1.0f};
+  const auto* camera = view.getComponent<Camera>();
+  if (!camera) return nullptr;
+  auto mesh = std::make_shared<Mesh>(*Mesh::quad());
+  std::vector<glm::vec4> colours;
+  for (const glm::vec3& v : mesh->vertices()) colours.push_back(v.y > 0.0f ? kOverhead : kHaze);
+  mesh->setColors(std::move(colours));
+  SceneObject& sky = view.createChild("Sky");
+  const float distance = camera->farClipPlane * 0.9f;
+  // Tall enough for a view 110 degrees high, wide enough for one three times as wide.
+  const float height = 2.0f * distance * std::tan(glm::radians(55.0f));
+  sky.transform().setLocalPosition({0.0f, 0.0f, distance});
+  sky.transform().setLocalScale({height * 3.0f, height, 1.0f});
+  // The quad shows its front to -z: to the camera.
+  sky.addComponent<MeshRenderer>(std::move(mesh), std::make_shared<Material>(glm::vec4(1.0f), false));
+  return &sky.addComponent<ShowsOverSky>(rule);
+}
+
 }  // namespace
 
 const Bounds& ContactShadow::boundsOf(const Mesh& mesh) {
@@ -75,16 +100,23 @@ void ContactShadow::lateUpdate() {
     if (!part->enabled() || !part->mesh || !part->sharedMaterial) continue;
     const Bounds& box = boundsOf(*part->mesh);
     const glm::mat4 toFrame = toModel * part->transform().localToWorld();
-    for (int corner = 0; corner < 8; ++corner) {
-      const glm::vec3 local{corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
-                            corner & 4 ? box.max.z : box.min.z};
-      const glm::vec3 at(toFrame * glm::vec4(local, 1.0f));
-      low = glm::min(low, at);
-      high = glm::max(high, at);
-    }
+    // The box around the part's turned box: its centre carried over, its half-size spread
+    // by the turn's absolute values.
+    const glm::vec3 centre(toFrame * glm::vec4(box.center(), 1.0f));
+    const glm::mat3 turn(toFrame);
+    const glm::vec3 half = glm::mat3(glm::abs(turn[0]), glm::abs(turn[1]), glm::abs(turn[2])) * box.extents();
+    low = glm::min(low, centre - half);
+    high = glm::max(high, centre + half);
   }
-  drawn->setEnabled(low.x <= high.x);
-  if (low.x > high.x) return;
+  const bool something = low.x <= high.x;
+  shown_ = something ? std::min(1.0f, shown_ + engine().deltaTime() / std::max(fadeSeconds, 1e-3f)) : 0.0f;
+  drawn->setEnabled(something && (!onlyOverSky || onlyOverSky->overSky()));
+  if (auto* colour = getComponent<RenderColor>()) {
+    glm::vec4 c = colour->color();
+    c.a = strength * shown_;
+    colour->setColor(c);
+  }
+  if (!something) return;
   const glm::vec3 size = high - low;
   const float across = std::max(size.x, size.z) * (1.0f + spread);
   const glm::vec3 under{(low.x + high.x) * 0.5f, low.y - drop, (low.z + high.z) * 0.5f};
@@ -97,6 +129,21 @@ void ContactShadow::lateUpdate() {
                              std::max(size.z * (1.0f + spread), across * 0.6f) * scale.z});
 }
 
+bool ShowsOverSky::overSky() const { return !camera || camera->backgroundColor == sky; }
+
+void ShowsOverSky::lateUpdate() {
+  auto* drawn = getComponent<MeshRenderer>();
+  if (!drawn) return;
+  // Only what it hid itself comes back.
+  if (!overSky() && drawn->enabled()) {
+    drawn->setEnabled(false);
+    hid_ = true;
+  } else if (overSky() && hid_) {
+    drawn->setEnabled(true);
+    hid_ = false;
+  }
+}
+
 void dressModelView(Engine& engine, GameManager& game) {
   SceneObject* lightObject = engine.find("Light");
   if (Light* sun = lightObject ? lightObject->getComponent<Light>() : nullptr) {
@@ -105,12 +152,20 @@ void dressModelView(Engine& engine, GameManager& game) {
     sun->ambientGroundColor = glm::vec3(0.62f, 0.56f, 0.52f);
   }
   if (game.material) game.material->edgeLines = 0.28f;
+  ShowsOverSky rule;
+  rule.camera = game.getComponent<Camera>();
+  if (rule.camera) rule.sky = rule.camera->backgroundColor;
+  ShowsOverSky* sky = addSky(game.object(), rule);
 
   SceneObject& ground = engine.createObject("Ground Shadow");
-  auto shade = std::make_shared<Material>(glm::vec4(0.10f, 0.16f, 0.28f, 0.42f), false);
+  auto shade = std::make_shared<Material>(glm::vec4(0.10f, 0.16f, 0.28f, 0.0f), false);
   shade->texture = softSpot();
   ground.addComponent<MeshRenderer>(groundQuad(), shade);
-  ground.addComponent<ContactShadow>().model = game.character;
+  ground.addComponent<RenderColor>();
+  ContactShadow& contact = ground.addComponent<ContactShadow>();
+  contact.model = game.character;
+  // Pictures of the model are taken on white, without its sky and its ground.
+  if (sky) contact.onlyOverSky = *sky;
 }
 
 }  // namespace bloc

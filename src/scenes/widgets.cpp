@@ -1,5 +1,9 @@
 #include "scenes/widgets.h"
 
+#include <algorithm>
+#include <cmath>
+#include <glm/common.hpp>
+
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -38,8 +42,40 @@ Button& button(SceneObject& parent, std::string name, const Place& place, glm::v
                std::string caption, int fontSize) {
   Image& face = image(parent, std::move(name), place, colour);
   Button& pressable = face.object().addComponent<Button>();
-  label(face.object(), "Label", fill(), std::move(caption), fontSize, palette::kWhite);
+  label(face.object(), "Label", fill(), std::move(caption), fontSize, readableOn(colour));
   return pressable;
+}
+
+Button& iconButton(SceneObject& parent, std::string name, const Place& place, glm::vec4 colour,
+                   const char* glyph, int size, std::string caption) {
+  Button& pressable = button(parent, std::move(name), place, colour, glyph, size);
+  Text& icon = *pressable.object().findChild("Label")->getComponent<Text>();
+  icon.font = kIconFont;
+  if (!caption.empty()) {
+    RectTransform::of(icon.object()).set({0, 0.38f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    label(pressable.object(), "Caption", {.anchorMin = {0, 0}, .anchorMax = {1, 0.42f}, .size = {0, 0}},
+          std::move(caption), std::max(size * 2 / 5, 28), icon.color);
+  }
+  return pressable;
+}
+
+float contrastRatio(glm::vec4 a, glm::vec4 b) {
+  const auto luminance = [](glm::vec4 c) {
+    const glm::vec3 over = glm::mix(glm::vec3(1.0f), glm::vec3(c), glm::clamp(c.a, 0.0f, 1.0f));
+    const auto linear = [](float v) {
+      return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(over.r) + 0.7152f * linear(over.g) + 0.0722f * linear(over.b);
+  };
+  const float la = luminance(a);
+  const float lb = luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+glm::vec4 readableOn(glm::vec4 background) {
+  return contrastRatio(palette::kWhite, background) >= contrastRatio(palette::kInk, background)
+             ? palette::kWhite
+             : palette::kInk;
 }
 
 std::function<void()> callOn(SceneObject& target, std::string method) {

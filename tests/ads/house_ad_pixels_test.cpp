@@ -56,7 +56,8 @@ TEST_F(HouseAdPixels, TheInterstitialCoversTheSceneAndTheBannerSitsAtTheBottom) 
 
   closeHouseAd();
   run(0.1);
-  EXPECT_EQ(pixelAt({20, kHeight * 0.5f}), besideTheAd);
+  // The home screen's background drifts slowly in colour, so the scene is back within a little.
+  EXPECT_TRUE(near(pixelAt({20, kHeight * 0.5f}), glm::vec3(besideTheAd) / 255.0f, 8));
 }
 
 }  // namespace

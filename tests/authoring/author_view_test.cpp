@@ -19,8 +19,9 @@ class AuthorViewTest : public EditorTest {
   AuthorViewTest() {
     Input::reset();
     engine.setInputStage([] { Input::beginFrame(); });
-    build(modelOf("tower", {group("a", {part("p", {-3, 0, 20}), part("q", {-2, 0, 20})}),
-                            group("b", {part("r", {3, 0, 20}, kRed)}), group("c", {part("s", {0, 4, 20}, kBlue)})}));
+    build(modelOf("tower",
+                  {group("a", {part("p", {-3, 0, 20}), part("q", {-2, 0, 20})}),
+                   group("b", {part("r", {3, 0, 20}, kRed)}), group("c", {part("s", {0, 4, 20}, kBlue)})}));
     Camera* measuring = engine.find("Main Camera")->getComponent<Camera>();
     looks = &addAuthorView(engine, *holder, root(), *measuring);
     engine.frame(engine.fixedStep());

@@ -182,6 +182,14 @@ TEST_F(ExplodedView, AnAnimationTimeOfZeroJumpsInsteadOfDividingByZero) {
   }
 }
 
+TEST_F(ExplodedView, PiecesDestroyedSinceDropOutOfTheAssembly) {
+  engine.destroy(*pieces[0]);
+  frame();
+  pressAndRelease(Key::E);
+  frames(60);
+  EXPECT_NEAR(glm::distance(at(1), glm::vec3(3, 2, 0)), 0.0f, 1e-5f) << "the others explode as before";
+}
+
 TEST_F(ViewEffects, ExplodeOffsetsOutsideZeroToOneAreClamped) {
   SceneObject& piece = engine.createObject("Piece");
   ExplodePart& part = piece.addComponent<ExplodePart>();

@@ -107,7 +107,14 @@ TEST_F(ModelGround, TheShadowFollowsWhatShowsAndLeavesWithIt) {
   EXPECT_FALSE(ground->getComponent<MeshRenderer>()->enabled());
   game->character->setActive(true);
   engine.frame(engine.fixedStep());
-  EXPECT_TRUE(ground->getComponent<MeshRenderer>()->enabled());
+  const auto* shadow = ground->getComponent<MeshRenderer>();
+  EXPECT_TRUE(shadow->enabled());
+  // It fades in rather than popping up.
+  const ContactShadow& contact = *ground->getComponent<ContactShadow>();
+  EXPECT_GT(shadow->sharedMaterial->color.a, 0.0f);
+  EXPECT_LT(shadow->sharedMaterial->color.a, contact.strength * 0.2f);
+  engine.advance(0.5);
+  EXPECT_FLOAT_EQ(shadow->sharedMaterial->color.a, contact.strength);
 }
 
 using GroupCheers = test::MainScene;
