@@ -326,7 +326,11 @@ void buildMainScene(Engine& engine) {
   makeMiddle(canvas, game);
   makeStrip(canvas, game);
   makeBottomIcons(canvas, game, ui);
-  game.canvasParent = &canvas;
+  // The tutorial opens on a canvas of its own, drawn later: the part cards' 3D parts are drawn
+  // after every flat widget of their canvas and would float over a panel on it.
+  SceneObject& panels = engine.createObject("PanelCanvas");
+  panels.addComponent<Canvas>().sortingOrder = 1;
+  game.canvasParent = &panels;
   makePlayControls(canvas, game, ui);
   makeToast(canvas);
 }
