@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "level/global_values.h"
@@ -14,6 +15,7 @@
 #include "platform/io/prefs.h"
 #include "platform/io/resources.h"
 #include "platform/render/camera.h"
+#include "platform/render/headless.h"
 #include "platform/ui/rect_transform.h"
 #include "play/game_manager.h"
 #include "play/play_fixture.h"
@@ -93,6 +95,21 @@ class MainScene : public ::testing::Test {
   Engine engine;
   GameManager* game = nullptr;
   Camera* camera = nullptr;
+};
+
+// The same scene drawn for real by the software renderer, at half the reference size to keep
+// it quick.
+class RenderedMainScene : public MainScene {
+ protected:
+  void SetUp() override {
+    Input::setScreenSize(540, 960);
+    auto opened = HeadlessRenderer::open(540, 960);
+    ASSERT_TRUE(opened) << opened.error();
+    headless = std::move(*opened);
+  }
+  void TearDown() override { engine.setRenderStage({}); }
+
+  std::unique_ptr<HeadlessRenderer> headless;
 };
 
 }  // namespace bloc::test

@@ -19,14 +19,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ModelGround : public test::MainScene {
+class ModelGround : public test::RenderedMainScene {
  protected:
   void SetUp() override {
-    // Half the reference size keeps the software renderer quick.
-    Input::setScreenSize(540, 960);
-    auto opened = HeadlessRenderer::open(540, 960);
-    ASSERT_TRUE(opened) << opened.error();
-    headless = std::move(*opened);
+    RenderedMainScene::SetUp();
+    if (HasFatalFailure()) return;
     // The real shapes: the fixture's cubes would make the tiny decoration a giant block.
     Resources::clearCache();
     Resources::setRoot(BLOC_RESOURCES_DIR);
@@ -36,7 +33,7 @@ class ModelGround : public test::MainScene {
                   fs::copy_options::overwrite_existing);
   }
   void TearDown() override {
-    engine.setRenderStage({});
+    RenderedMainScene::TearDown();
     Resources::setRoot({});
   }
 
@@ -47,8 +44,6 @@ class ModelGround : public test::MainScene {
     return p.empty() ? glm::u8vec4(0) : p.pixel(0, 0);
   }
   static int brightness(glm::u8vec4 p) { return p.r + p.g + p.b; }
-
-  std::unique_ptr<HeadlessRenderer> headless;
 };
 
 TEST_F(ModelGround, TheShadowDarkensTheGroundUnderTheModelAndNowhereElse) {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "platform/render/headless.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/rect_transform.h"
 #include "scenes/main_scene_fixture.h"
@@ -14,22 +13,12 @@
 namespace bloc {
 namespace {
 
-class PanelCover : public test::MainScene {
+class PanelCover : public test::RenderedMainScene {
  protected:
-  void SetUp() override {
-    Input::setScreenSize(540, 960);
-    auto opened = HeadlessRenderer::open(540, 960);
-    ASSERT_TRUE(opened) << opened.error();
-    headless = std::move(*opened);
-  }
-  void TearDown() override { engine.setRenderStage({}); }
-
   Picture shot(const Rect& r) {
     engine.frame(kStep);
     return headless->renderer().readPixels({int(r.x), int(r.y), int(r.width), int(r.height)});
   }
-
-  std::unique_ptr<HeadlessRenderer> headless;
 };
 
 TEST_F(PanelCover, TheTutorialPanelHidesThePartsOnTheCardsUnderIt) {
