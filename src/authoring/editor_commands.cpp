@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <ostream>
 
 #include "authoring/editor.h"
 #include "authoring/editor_rig.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/io/data_folders.h"
 #include "platform/render/box_collider.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -33,14 +33,8 @@ std::string plural(std::size_t n, const char* word) {
 
 }  // namespace
 
-std::filesystem::path defaultAuthorFolder() {
-  const std::filesystem::path product = std::filesystem::path("Bloc Games") / "Bloc Author";
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
-    return std::filesystem::path(data) / product;
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return std::filesystem::path(home) / ".local" / "share" / product;
-  }
-  return product;
+std::filesystem::path authorDataFolder(std::optional<std::filesystem::path> flag) {
+  return DataFolders::choosePersistent(std::move(flag), kAuthorProductName);
 }
 
 Result<AuthoringInput> readAuthoringInput(const std::filesystem::path& file, const ExportOptions& options) {

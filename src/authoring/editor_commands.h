@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "authoring/authoring_scene.h"
@@ -38,9 +39,11 @@ struct ExportReport {
   std::optional<VoxFit> fit;  // what fitting a .vox model did
 };
 
-// The per-user data folder of the tool: $XDG_DATA_HOME/Bloc Games/Bloc Author, else
-// ~/.local/share/Bloc Games/Bloc Author, else a folder of that name in the working folder.
-std::filesystem::path defaultAuthorFolder();
+// The tool's data folder, by the game's rule (platform/io/data_folders.h) for a program named
+// "Bloc Author": `flag` if given, else $BLOC_DATA_DIR, else its per-user folder (on the
+// desktop $XDG_DATA_HOME/Bloc Games/Bloc Author). Created if missing.
+inline constexpr std::string_view kAuthorProductName = "Bloc Author";
+std::filesystem::path authorDataFolder(std::optional<std::filesystem::path> flag);
 
 struct AuthoringInput {
   AuthoringModel model;

@@ -71,7 +71,11 @@ int main(int argc, char** argv) {
       ->capture_default_str();
 
   bloc::ExportOptions exportOptions;
-  exportOptions.outputFolder = bloc::defaultAuthorFolder();
+  // Chosen only by the commands that write, so that checking a level creates no folder.
+  std::optional<std::filesystem::path> outputFolder;
+  const std::string folderRule =
+      " (default: $BLOC_DATA_DIR, else the tool's per-user folder, \"Bloc Games/Bloc Author\" in the "
+      "platform's data folder)";
   std::filesystem::path exportInput;
   CLI::App* exportCommand =
       cli.add_subcommand("export", "Export a scene (.json) or a model (.vox) as a level file");
@@ -80,10 +84,9 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile);
   exportCommand->add_flag("--remove-overlap", exportOptions.removeOverlap, "Remove duplicate parts first");
   exportCommand->add_flag("--reset-group", exportOptions.resetGroup, "Rebuild and rename the groups first");
-  exportCommand
-      ->add_option("--out", exportOptions.outputFolder,
-                   "Data folder; the level goes to \"Json Files/Dovrel\" inside it")
-      ->capture_default_str();
+  exportCommand->add_option(
+      "--out", outputFolder,
+      "Data folder" + folderRule + "; the level goes to \"Json Files/Dovrel\" inside it");
   VoxReading exportReading;
   addVoxOptions(*exportCommand, exportReading);
 
@@ -104,8 +107,7 @@ int main(int argc, char** argv) {
   windowCommand->add_option("input", windowInput, "Authoring scene or .vox model")
       ->required()
       ->check(CLI::ExistingFile);
-  windowCommand->add_option("--out", exportOptions.outputFolder, "Data folder for setUp's level file")
-      ->capture_default_str();
+  windowCommand->add_option("--out", outputFolder, "Data folder for setUp's level file" + folderRule);
   windowCommand->add_flag("--headless", headless, "Render offscreen (with --frames and --screenshot)");
   windowCommand->add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
   windowCommand->add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
@@ -121,6 +123,7 @@ int main(int argc, char** argv) {
   bloc::Resources::setRoot(resources);
   bloc::registerShapeResources();
 
+  if (*windowCommand || *exportCommand) exportOptions.outputFolder = bloc::authorDataFolder(outputFolder);
   if (*windowCommand) {
     windowReading.into(exportOptions);
     bloc::Log::setEcho(true);
