@@ -6,6 +6,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "authoring/editor.h"
+#include "authoring/play_pose.h"
 #include "authoring/play_view.h"
 #include "authoring/voxel_boxes.h"
 #include "platform/io/file_read.h"
@@ -121,6 +122,7 @@ Result<FittedModel> importVoxForPlay(std::span<const uint8_t> bytes, std::string
   Result<FittedBoxes> fitted = fitForPlay(visible, options, name, stage(progress, 0.25f, 0.95f), cancel);
   if (!fitted) return failure(fitted.error());
   FittedModel out{modelOfGroups(fitted->groups, stem(fileName), options.shapeBox), fitted->fit};
+  poseForPlay(out.model, options.shapeBox);
   if (progress) progress(0.95f);
   return out;
 }

@@ -6,13 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <glm/geometric.hpp>
 #include <iterator>
 #include <thread>
 
 #include "authoring/editor_commands.h"
+#include "authoring/play_pose.h"
 #include "authoring/vox_bytes.h"
 #include "level/level_check.h"
 #include "level/level_file.h"
@@ -213,9 +216,50 @@ TEST(VoxToLevel, ASmallModelKeepsEveryVoxelAsAPart) {
   ASSERT_TRUE(read.ok()) << read.error();
   ASSERT_EQ(read->parent.size(), 1u);
   EXPECT_EQ(read->parent[0].child.size(), 4u);
+  // Every part the same cube, turned with the model to show its front and left side.
   for (const Child& part : read->parent[0].child) {
-    EXPECT_EQ(part.sca, "1.0000,1.0000,1.0000");
+    const glm::vec3 scale = *parseTriple(part.sca);
+    EXPECT_FLOAT_EQ(scale.x, scale.y);
+    EXPECT_FLOAT_EQ(scale.x, scale.z);
+    EXPECT_EQ(part.sca, read->parent[0].child[0].sca);
+    EXPECT_EQ(part.rot, "0.0000,330.0000,0.0000");
     EXPECT_EQ(part.mesh, 0);
+  }
+}
+
+// Stood as the shipped models stand: leaning toward the camera, about as large, every part
+// small enough that a drop anywhere on its place lands.
+TEST(VoxToLevel, StandsTheModelAsTheShippedModelsStand) {
+  test::VoxBytes tall = test::voxFile(test::model({3, 2, 9}, [] {
+    std::vector<test::Voxel> voxels;
+    for (uint8_t z = 0; z < 9; ++z) {
+      for (uint8_t x = 0; x < 3; ++x) voxels.push_back({x, 0, z, uint8_t(1 + z % 2)});
+    }
+    voxels.push_back({1, 1, 0, 3});
+    return voxels;
+  }()));
+  for (const auto& [name, bytes] : {std::pair{"floor.vox", smallModel()}, std::pair{"tower.vox", tall}}) {
+    SCOPED_TRACE(name);
+    Result<VoxLevel> level = voxToLevel(bytes.data(), name);
+    ASSERT_TRUE(level.ok()) << level.error();
+    Result<Model> read = parseLevel(level->levelText, name);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read->rot, "338.0000,0.0000,0.0000");
+    EXPECT_EQ(read->sca, "1.0000,1.0000,1.0000");
+    const glm::vec3 root = *parseTriple(read->pos);
+    const std::array<glm::vec3, 4> frame = *parseBoundaries(read->boundaries);
+    // The frame reaches about a unit and a half from the model's centre at most, as the
+    // shipped models' frames do, and the model stands a few units in front of the camera.
+    for (const glm::vec3& point : frame) EXPECT_LT(glm::length(glm::vec2(point - root)), 1.6f);
+    EXPECT_GT(frame[0].x - frame[1].x, 0.5f);
+    EXPECT_GT(frame[2].y - frame[3].y, 0.5f);
+    EXPECT_GT(root.z, 1.5f);
+    EXPECT_LT(root.z, 6.0f);
+    for (const Parent& group : read->parent) {
+      for (const Child& part : group.child) {
+        EXPECT_LE(glm::length(*parseTriple(part.sca) * 0.5f), kPlaySnapReach + 1e-4f);
+      }
+    }
   }
 }
 
