@@ -181,6 +181,17 @@ TEST(VoxToLevel, RefusesBadFilesNamingThemAndTheReason) {
   PlayFitOptions fewVoxels;
   fewVoxels.maxVoxels = 3;
   const std::vector<uint8_t> text = {'h', 'e', 'l', 'l', 'o', ' ', 'v', 'o', 'x', 'e', 'l', 's'};
+  PlayFitOptions megabyte;
+  megabyte.maxFileBytes = 1'000'000;
+  PlayFitOptions thousands;
+  thousands.maxVoxels = 1500;
+  const test::VoxBytes plane = test::voxFile(test::model({50, 40, 1}, [] {
+    std::vector<test::Voxel> voxels;
+    for (uint8_t y = 0; y < 40; ++y) {
+      for (uint8_t x = 0; x < 50; ++x) voxels.push_back({x, y, 0, 1});
+    }
+    return voxels;
+  }()));
 
   const struct Case {
     const char* what;
@@ -192,8 +203,15 @@ TEST(VoxToLevel, RefusesBadFilesNamingThemAndTheReason) {
       {"nothing at all", {}, {}, "not a .vox file"},
       {"cut short", cut, {}, "byte"},
       {"no voxels", empty.data(), {}, "no visible voxels"},
-      {"too many bytes", good.data(), smallFile, "too large, " + std::to_string(good.size()) + " bytes"},
+      {"too many bytes", good.data(), smallFile,
+       "too large, " + std::to_string(good.size()) + " bytes where a model may have " +
+           std::to_string(good.size() - 1) + " bytes"},
       {"too many voxels", good.data(), fewVoxels, "too large, 4 voxels where a model may have 3"},
+      // As a player reads them.
+      {"megabytes", std::vector<uint8_t>(1'260'000, 'V'), megabyte,
+       "too large, 1.3 MB where a model may have 1.0 MB"},
+      {"thousands of voxels", plane.data(), thousands,
+       "too large, 2,000 voxels where a model may have 1,500"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
