@@ -86,7 +86,9 @@ TEST_F(Transitions, TheLandingBurstLeavesFromThePartThatLanded) {
     ASSERT_FALSE(burst.particles().empty());
     // A tenth of a second after the landing the particles are still close to the part.
     for (const Particle& particle : burst.particles())
-      if (particle.age < 0.2f) EXPECT_LT(glm::distance(particle.position, target), 1.5f);
+      if (particle.age < 0.2f) {
+        EXPECT_LT(glm::distance(particle.position, target), 1.5f);
+      }
     engine.advance(1.5);
   }
 }

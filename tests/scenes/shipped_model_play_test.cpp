@@ -45,9 +45,8 @@ class ShippedModelPlay : public test::MainScene {
     const SceneObject* playing =
         game->character->child(static_cast<std::size_t>(game->numberofGroupCompleted));
     SceneObject* hint = game->hint.get();
-    const bool next =
-        hint && hint->parent() == playing &&
-        hint->siblingIndex() == static_cast<std::size_t>(game->numberofPartCompletedInRequiredGroup);
+    const bool next = hint && hint->parent() == playing &&
+                      hint->siblingIndex() == game->numberofPartCompletedInRequiredGroup;
     return next && hint->activeInHierarchy() ? hint : nullptr;
   }
 

@@ -77,7 +77,9 @@ TEST_F(VideoPlayerTest, PicturesArriveAtTheClipsRateAndTheClipEnds) {
     const double clock = kStep * static_cast<double>(i + 1);
     SCOPED_TRACE(testing::Message() << "at " << clock << " s");
     EXPECT_LE(serials[i], static_cast<std::int64_t>(clock * 10.0 + 1e-6) + 1);
-    if (i > 0) EXPECT_GE(serials[i], serials[i - 1]);
+    if (i > 0) {
+      EXPECT_GE(serials[i], serials[i - 1]);
+    }
   }
   // The decoder runs ahead of the clock; on a busy machine a picture may still come too late
   // to be shown before the next one is due.
