@@ -1,6 +1,6 @@
 #pragma once
-// A clip's bytes read through SDL's RWops, which reach a file on a desktop and an app's packed
-// assets on Android alike.
+// A clip's bytes read as the decoder goes, through SDL's RWops: a clip the game ships through the
+// shipped files' stream (which reaches into an app package on Android), any other file from disk.
 
 #include <filesystem>
 #include <memory>
@@ -15,7 +15,9 @@ namespace bloc {
 
 class RwopsClipInput : public ClipInput {
  public:
-  static Result<std::unique_ptr<ClipInput>> openFile(const std::filesystem::path& file, std::stop_token stop);
+  // `file` as the app resources found it; one inside the shipped folder is read by its
+  // shipped name, so the shipped files' index decides, as it does for every shipped file.
+  static Result<std::unique_ptr<ClipInput>> open(const std::filesystem::path& file, std::stop_token stop);
   ~RwopsClipInput() override;
 
   int read(std::uint8_t* buffer, int size) override;

@@ -33,7 +33,7 @@ VideoDecoder::~VideoDecoder() {
 Status VideoDecoder::openFile() {
   Result<const VideoModuleApi*> module = VideoModule::get();
   if (!module) return failure(module.error());
-  auto input = RwopsClipInput::openFile(file_, stopSource_.get_token());
+  auto input = RwopsClipInput::open(file_, stopSource_.get_token());
   if (!input) return failure(input.error());
   auto reader = module.value()->open(std::move(input).value());
   if (!reader) return failure(reader.error());
