@@ -58,6 +58,7 @@ TEST(VideoModule, TheModuleIsFoundBesideTheBinaries) {
   ASSERT_GE(candidates.size(), 3u);
   EXPECT_EQ(candidates.front().filename(), VideoModule::fileName());
   EXPECT_TRUE(fs::exists(candidates.front())) << candidates.front();
+  EXPECT_EQ(candidates[1].parent_path().filename(), "bloc") << "then an installed game's lib/bloc";
   EXPECT_EQ(candidates.back(), fs::path(VideoModule::fileName())) << "then the system's search";
   const auto loaded = VideoModule::get();
   ASSERT_TRUE(loaded) << loaded.error();
