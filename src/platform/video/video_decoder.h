@@ -1,7 +1,8 @@
 #pragma once
 // Decodes a video file on a thread of its own into RGBA pictures, each stamped with the time it
-// is due, and keeps a few of them ready for the game thread. Looping clips restart without a
-// gap: their times keep growing across the restart.
+// is due, and keeps a few of them ready for the game thread. The decoding itself is the video
+// module's (see clip_reader.h); this side keeps the clock, the loop and the hand-over. Looping clips restart
+// without a gap: their times keep growing across the restart.
 
 #include <atomic>
 #include <condition_variable>
