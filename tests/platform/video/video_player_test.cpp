@@ -11,6 +11,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/io/resources.h"
+#include "platform/io/shipped_files.h"
+#include "support/shipped_folder.h"
 #include "support/temp_dir.h"
 #include "support/test_clip.h"
 
@@ -28,7 +30,10 @@ class VideoPlayerTest : public ::testing::Test {
     Resources::setRoot(dir_.path());
     player = &engine.createObject("screen").addComponent<VideoPlayer>();
   }
-  ~VideoPlayerTest() override { Resources::setRoot({}); }
+  ~VideoPlayerTest() override {
+    Resources::setRoot({});
+    ShippedFiles::reset();
+  }
 
   // A one-second test pattern under Video/pattern.
   bool makeClip() { return test::makeTestClip(dir_ / "Video/pattern.webm", kWidth, kHeight); }
@@ -161,6 +166,29 @@ TEST_F(VideoPlayerTest, ClipsThatCannotPlayAreLoggedAndLeaveThePlayerUsable) {
   player->play();
   playFor(0.5);
   EXPECT_GT(player->frame().serial, 0) << "a good clip plays after bad ones";
+}
+
+// The game's own clips are read through the shipped files, by name, as an app package is.
+TEST_F(VideoPlayerTest, AShippedClipIsReadByItsShippedName) {
+  if (!test::makeTestClip(dir_ / "resources/Video/pattern.webm", kWidth, kHeight)) {
+    GTEST_SKIP() << "Debian's ffmpeg command makes the test clip";
+  }
+  test::shipFolder(dir_.path());
+  Resources::setRoot(dir_ / "resources");
+  player->clip = "Video/pattern";
+  player->play();
+  ASSERT_TRUE(player->isPlaying());
+  playFor(0.5);
+  EXPECT_GT(player->frame().serial, 0);
+
+  // A clip put into the shipped folder after its index was made is no shipped file.
+  std::filesystem::rename(dir_ / "resources/Video/pattern.webm", dir_ / "resources/Video/later.webm");
+  player->clip = "Video/later";
+  Log::clear();
+  player->play();
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_TRUE(
+      Log::contains("\"resources/Video/later.webm\" is not one of the shipped files", LogLevel::Error));
 }
 
 }  // namespace
