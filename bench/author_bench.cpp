@@ -17,7 +17,6 @@
 int main(int argc, char** argv) {
   const std::filesystem::path model = argc > 1 ? argv[1] : BLOC_BENCH_VOX;
   bloc::Log::setEcho(false);
-  bloc::Resources::setRoot(BLOC_BENCH_RESOURCES);
   bloc::registerShapeResources();
 
   bloc::ExportOptions options;
