@@ -655,10 +655,9 @@ int main(int argc, char** argv) {
   const fs::path data = fs::temp_directory_path() / ("bloc-play-bench-" + std::to_string(getpid()));
   fs::remove_all(data);
   fs::create_directories(data);
-  bloc::DataFolders::configure(data, data.string());
+  bloc::DataFolders::configure(data);
   bloc::Prefs::use(bloc::PreferenceStore::openInMemory());
   (void)bloc::Prefs::setInt("IsUserLearning", 1);  // no tutorial panel over the model
-  bloc::Resources::setRoot(BLOC_BENCH_RESOURCES);
   bloc::registerShapeResources();
 
   // Before anything else runs here, so that the game has the machine to itself.

@@ -78,7 +78,7 @@ int bloc::startGame(int argc, char** argv) {
                      "\" is not auto, off or a sample count");
   }
   bloc::Log::info(versionLine);
-  loop.display.icon = bloc::assetsFolder() / "resources" / "Icon" / "bloc.png";
+  loop.display.icon = "resources/Icon/bloc.png";
   // Without a sound device the game goes on silently; the failure is logged.
   loop.afterFirstFrame = [] {
     bloc::Log::info("First frame shown");

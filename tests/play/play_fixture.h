@@ -112,7 +112,7 @@ class PlayScene : public ::testing::Test, public UiScene {
   PlayScene() {
     Prefs::use(PreferenceStore::openInMemory());
     (void)Prefs::setInt("IsUserLearning", 1);
-    DataFolders::configure(data.path(), data.path().string());
+    DataFolders::configure(data.path());
     provideShapes();
     GlobalValues::currentCategory = kCategory;
     GlobalValues::currentModel = kModel;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/io/shipped_files.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/scroll_rect.h"
@@ -19,10 +20,10 @@ class StripCards : public test::MainScene {
  protected:
   StripCards() {
     Resources::clearCache();
-    Resources::setRoot(BLOC_RESOURCES_DIR);
+    ShippedFiles::reset();
     registerShapeResources();
   }
-  ~StripCards() override { Resources::setRoot({}); }
+  ~StripCards() override { ShippedFiles::reset(); }
 
   std::vector<SceneObject*> shownButtons() const {
     std::vector<SceneObject*> buttons;

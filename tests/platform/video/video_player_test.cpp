@@ -26,17 +26,15 @@ constexpr double kStep = 0.05;   // two game frames to a clip frame
 
 class VideoPlayerTest : public ::testing::Test {
  protected:
-  VideoPlayerTest() {
-    Resources::setRoot(dir_.path());
-    player = &engine.createObject("screen").addComponent<VideoPlayer>();
-  }
-  ~VideoPlayerTest() override {
-    Resources::setRoot({});
-    ShippedFiles::reset();
-  }
+  VideoPlayerTest() { player = &engine.createObject("screen").addComponent<VideoPlayer>(); }
+  ~VideoPlayerTest() override { ShippedFiles::reset(); }
 
   // A one-second test pattern under Video/pattern.
-  bool makeClip() { return test::makeTestClip(dir_ / "Video/pattern.webm", kWidth, kHeight); }
+  bool makeClip() {
+    const bool made = test::makeTestClip(dir_ / "resources/Video/pattern.webm", kWidth, kHeight);
+    test::shipFolder(dir_.path());
+    return made;
+  }
 
   // Game frames on the fixed clock until the player stops or the clip time passes `seconds`;
   // between frames the decoder thread gets real time to keep up, as a device's display would
@@ -94,7 +92,7 @@ TEST_F(VideoPlayerTest, PicturesArriveAtTheClipsRateAndTheClipEnds) {
 
 TEST_F(VideoPlayerTest, LoopingGoesOnUntilStopped) {
   if (!makeClip()) GTEST_SKIP() << "Debian's ffmpeg command makes the test clip";
-  player->clip = (dir_ / "Video/pattern.webm").string();  // a file path works too
+  player->clip = (dir_ / "resources/Video/pattern.webm").string();  // a file path works too
   player->isLooping = true;
   player->play();
   playFor(2.5);
@@ -136,9 +134,10 @@ TEST_F(VideoPlayerTest, PlayStartsOverAndCopiesAreStopped) {
 }
 
 TEST_F(VideoPlayerTest, ClipsThatCannotPlayAreLoggedAndLeaveThePlayerUsable) {
-  std::filesystem::create_directories(dir_ / "Video");
-  std::ofstream(dir_ / "Video/garbage.webm", std::ios::binary) << std::string(4096, 'x');
-  std::ofstream(dir_ / "Video/empty.mp4", std::ios::binary);
+  std::filesystem::create_directories(dir_ / "resources/Video");
+  std::ofstream(dir_ / "resources/Video/garbage.webm", std::ios::binary) << std::string(4096, 'x');
+  std::ofstream(dir_ / "resources/Video/empty.mp4", std::ios::binary);
+  test::shipFolder(dir_.path());
   struct Case {
     std::string clip;
     const char* logged;
