@@ -9,8 +9,10 @@
 // A frame's CPU time is the main thread's: update and render, with the software rasteriser's
 // vertex work, which runs in the caller; its pixel work runs in threads and shows in real time.
 //
-//   play_bench [--quick] [--mirror-floor] [--plain-look] [benchmark flags]
+//   play_bench [--quick] [--mirror-floor] [--plain-look] [--unmerged] [benchmark flags]
 //
+// --unmerged draws the finished model part by part, as it was drawn before its still groups
+// merged into a few meshes, to compare the two.
 // --quick imports small models, settles the scene for less time and visits a few shipped
 // models only: the CTest smoke run, which checks that the figures can still be taken.
 
@@ -48,6 +50,7 @@
 #include "platform/io/prefs.h"
 #include "platform/io/resources.h"
 #include "platform/render/headless.h"
+#include "platform/render/merged_meshes.h"
 #include "play/game_manager.h"
 #include "play/shapes.h"
 #include "play_bench_scene.h"
@@ -93,6 +96,7 @@ struct Settings {
   int firstFrameRuns = 7;
   bool mirrorFloor = false;  // a mirror under the model, to see what one would cost in play
   bool plainLook = false;    // without the shadow, the edge lines and the sky-and-ground light
+  bool unmerged = false;     // the finished model part by part, as before it merged its meshes
 };
 
 struct Memory {
@@ -106,6 +110,8 @@ struct FrameFigures {
   bloc::play_bench::SceneCounts counts;
   double referenceMs = 0.0;  // the bare GLES program's real time for the same draws; 0 if not taken
   int referenceDrawCalls = 0;
+  std::size_t mergedParts = 0;  // drawn through the finished model's merged meshes
+  std::size_t hiddenTriangles = 0;
 };
 
 // The real time a frame of the bare GLES program takes for the draws of `engine`'s scene.
@@ -246,6 +252,7 @@ void Frame(benchmark::State& state, const Level* level, bool finished) {
   }
   if (settings.mirrorFloor) bloc::play_bench::addMirrorFloor(engine);
   if (settings.plainLook) bloc::play_bench::plainLook(engine, *game);
+  if (settings.unmerged) bloc::play_bench::drawUnmerged(*game);
   engine.advance(settings.settleSeconds);
   for (auto _ : state) {
     engine.frame(engine.fixedStep());
@@ -254,6 +261,10 @@ void Frame(benchmark::State& state, const Level* level, bool finished) {
   }
   FrameFigures& figures = frames[benchmarkName("Frame", *level, finished)];
   figures = {renderer.stats(), bloc::play_bench::countNeededBatches(engine)};
+  if (const auto* merged = game->character->getComponent<bloc::MergedMeshes>()) {
+    figures.mergedParts = merged->mergedRenderers();
+    figures.hiddenTriangles = merged->hiddenTriangles();
+  }
   std::tie(figures.referenceMs, figures.referenceDrawCalls) = referenceFrame(engine);
   state.counters["drawCalls"] = figures.stats.drawCalls;
   state.counters["pairs"] = figures.counts.pairs;
@@ -438,6 +449,9 @@ class PlayReporter : public benchmark::ConsoleReporter {
       std::printf(" (target: at most %lld, %s)", static_cast<long long>(kVertexTarget),
                   verdict(f.stats.vertices <= kVertexTarget));
     }
+    if (finished) {
+      std::printf("; %zu parts merged, %zu triangles left out as hidden", f.mergedParts, f.hiddenTriangles);
+    }
     std::printf("; CPU %.2f ms, real %.2f ms a frame", *cpuTime, *realTime);
     if (f.referenceMs > 0) {
       std::printf("; bare GLES %.2f ms for the same draws (%d calls), engine / limit %.2f", f.referenceMs,
@@ -556,6 +570,8 @@ void readOwnFlags(int& argc, char** argv) {
       settings.mirrorFloor = true;
     } else if (std::strcmp(argv[i], "--plain-look") == 0) {
       settings.plainLook = true;
+    } else if (std::strcmp(argv[i], "--unmerged") == 0) {
+      settings.unmerged = true;
     } else {
       argv[kept++] = argv[i];
     }
