@@ -9,8 +9,9 @@
 // A frame's CPU time is the main thread's: update and render, with the software rasteriser's
 // vertex work, which runs in the caller; its pixel work runs in threads and shows in real time.
 //
-//   play_bench [--quick] [--mirror-floor] [--plain-look] [--unmerged] [benchmark flags]
+//   play_bench [--quick] [--mirror-floor] [--plain-look] [--unmerged] [--dome] [benchmark flags]
 //
+// --dome makes the big model here (one voxel a part) even when the .vox file is there.
 // --unmerged draws the finished model part by part, as it was drawn before its still groups
 // merged into a few meshes, to compare the two.
 // --quick imports small models, settles the scene for less time and visits a few shipped
@@ -88,7 +89,7 @@ constexpr bool kSanitized = false;
 struct Settings {
   bool quick = false;
   fs::path vox = fs::path(BLOC_BENCH_VOX_DIR) / "teapot.vox";
-  int domeRadius = 28;  // in place of the .vox file: about 10,000 parts of one voxel
+  int domeRadius = 35;  // in place of the .vox file: about 10,000 parts of one voxel
   bloc::VoxImportOptions import;
   int plateSide = kPlateSide;
   double settleSeconds = 1.0;  // the hint has grown in; the finished model has flown together
@@ -97,6 +98,7 @@ struct Settings {
   bool mirrorFloor = false;  // a mirror under the model, to see what one would cost in play
   bool plainLook = false;    // without the shadow, the edge lines and the sky-and-ground light
   bool unmerged = false;     // the finished model part by part, as before it merged its meshes
+  bool dome = false;         // the dome made here even when the .vox file is there
 };
 
 struct Memory {
@@ -572,6 +574,8 @@ void readOwnFlags(int& argc, char** argv) {
       settings.plainLook = true;
     } else if (std::strcmp(argv[i], "--unmerged") == 0) {
       settings.unmerged = true;
+    } else if (std::strcmp(argv[i], "--dome") == 0) {
+      settings.dome = true;
     } else {
       argv[kept++] = argv[i];
     }
@@ -607,7 +611,7 @@ bloc::Status installLevels() {
 bloc::Status importLevels() {
   std::error_code missing;
   bloc::Result<Level> level = [&]() -> bloc::Result<Level> {
-    if (fs::exists(settings.vox, missing)) {
+    if (!settings.dome && fs::exists(settings.vox, missing)) {
       bloc::Result<Level> read =
           bloc::play_bench::importVoxLevel(settings.vox, settings.import, kImportedCategory);
       if (!read) return bloc::failure(settings.vox.string() + ": " + read.error());
