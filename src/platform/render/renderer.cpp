@@ -210,7 +210,8 @@ void Renderer::drawCamera(Engine& engine, const Camera& camera) {
     const glm::mat4& model = merge->transform().localToWorld();
     for (const MergedMeshes::Piece& piece : merge->pieces()) {
       if (!camera.sees(piece.layer) ||
-          drawsNothing(viewProjection * model, gpuOf(*piece.mesh).bounds(*piece.mesh), std::nullopt, targetSize)) {
+          drawsNothing(viewProjection * model, gpuOf(*piece.mesh).bounds(*piece.mesh), std::nullopt,
+                       targetSize)) {
         continue;
       }
       batches.add(*piece.mesh, *piece.material, model);
