@@ -228,6 +228,9 @@ class GameManager : public AdsCalling, public CameraSubject {
   // Every group built so far where the level puts it, whole and shown, however far a shrink or
   // the fly-in had taken it: the finished model as the completion view shows it.
   void settleWholeModel();
+  // While the completion view shows the finished model it draws as merged meshes, once its
+  // groups have landed and as long as nothing in it moves; play draws every part alone.
+  void drawModelMerged(bool merged);
 
   bool playable_ = false;
   Component::RoutineId flyIn_ = 0;
