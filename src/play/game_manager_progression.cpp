@@ -59,8 +59,8 @@ const MethodTable& GameManager::methods() const {
 }
 
 void GameManager::hintFunction() {
+  // The part strip follows the hint: this part's card turns white there (PartStrip).
   const int32_t k = numberofPartCompletedInRequiredGroup;
-  // The part strip turns this part's card white as it follows the hint (PartStrip).
   // The part placed last shows its colour from now on.
   if (hint) givePaletteMaterial(hint.get());
   // The hint belongs to the group being played, even while the player looks at another one.
