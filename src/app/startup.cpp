@@ -19,6 +19,10 @@ std::filesystem::path assetsFolder() { return std::filesystem::path(DataFolders:
 void startPlatformServices(const StartupOptions& options) {
   DataFolders::configure(DataFolders::choosePersistent(options.dataDir), DataFolders::chooseShipped());
   const std::filesystem::path assets = assetsFolder();
+  // A data folder that cannot be written costs the bug-report copy of the log, not the game.
+  if (Status kept = Log::keepFile(DataFolders::persistent() / "logs"); !kept) {
+    Log::error("No log file: " + kept.error());
+  }
   Log::info("Persistent data: " + DataFolders::persistent().string());
 
   // Interrupted writes of earlier runs leave temporaries beside the files they were to replace.
