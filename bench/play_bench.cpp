@@ -274,6 +274,8 @@ void Frame(benchmark::State& state, const Level* level, bool finished) {
   state.counters["vertices"] = static_cast<double>(figures.stats.vertices);
   state.counters["indices"] = static_cast<double>(figures.stats.indices);
   state.counters["instances"] = figures.stats.instances;
+  // The part strip's cards that exist as widgets: those on view, whatever the group's size.
+  state.counters["cards"] = static_cast<double>(game->buttonList->childCount());
 }
 
 // Every shipped model finished, one frame each after the one that built it: the most vertices
