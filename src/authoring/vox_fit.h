@@ -26,7 +26,7 @@ namespace bloc {
 // before its voxels take the memory of a phone.
 inline constexpr std::size_t kPlayPartBudget = 600;
 inline constexpr std::size_t kPlayPartsPerGroup = 30;
-inline constexpr std::uintmax_t kMaxImportFileBytes = 32'000'000;
+inline constexpr std::uintmax_t kMaxImportFileBytes = 32u << 20;
 inline constexpr std::size_t kMaxImportVoxels = 2'000'000;
 
 struct PlayFitOptions {

@@ -75,11 +75,12 @@ std::string grouped(std::uintmax_t n) {
   return digits;
 }
 
-// "12.5 MB" from a megabyte up, else "5,000 bytes".
+// "12.5 MB" (of 2^20 bytes, as file browsers count) from a megabyte up, else "5,000 bytes".
 std::string sizeText(std::uintmax_t bytes) {
-  if (bytes < 1'000'000) return grouped(bytes) + " bytes";
+  constexpr std::uintmax_t kMegabyte = 1u << 20;
+  if (bytes < kMegabyte) return grouped(bytes) + " bytes";
   char text[32];
-  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
+  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / static_cast<double>(kMegabyte));
   return text;
 }
 

@@ -22,7 +22,7 @@
 #include "level/triple.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/io/resources.h"
+#include "platform/io/shipped_files.h"
 #include "play/shapes.h"
 #include "support/temp_dir.h"
 
@@ -111,7 +111,7 @@ TEST_F(SampleVoxLevels, ALargeHouseGetsLargerBoxesAndKeepsItsColours) {
 // The export of the authoring tool and the game's import give the same file for every sample.
 TEST_F(SampleVoxLevels, TheToolsExportWritesTheSameLevelText) {
   Log::setEcho(false);
-  Resources::setRoot(BLOC_RESOURCES_DIR);
+  ShippedFiles::reset();
   registerShapeResources();
   test::TempDir out;
   ExportOptions options;
@@ -131,7 +131,7 @@ TEST_F(SampleVoxLevels, TheToolsExportWritesTheSameLevelText) {
     EXPECT_EQ(textOf(report->levelFile), level->levelText);
     ++compared;
   }
-  Resources::setRoot({});
+  ShippedFiles::reset();
   Log::setEcho(true);
   EXPECT_GE(compared, 16);
 }
@@ -182,7 +182,7 @@ TEST(VoxToLevel, RefusesBadFilesNamingThemAndTheReason) {
   fewVoxels.maxVoxels = 3;
   const std::vector<uint8_t> text = {'h', 'e', 'l', 'l', 'o', ' ', 'v', 'o', 'x', 'e', 'l', 's'};
   PlayFitOptions megabyte;
-  megabyte.maxFileBytes = 1'000'000;
+  megabyte.maxFileBytes = 1u << 20;
   PlayFitOptions thousands;
   thousands.maxVoxels = 1500;
   const test::VoxBytes plane = test::voxFile(test::model({50, 40, 1}, [] {
@@ -208,7 +208,7 @@ TEST(VoxToLevel, RefusesBadFilesNamingThemAndTheReason) {
            std::to_string(good.size() - 1) + " bytes"},
       {"too many voxels", good.data(), fewVoxels, "too large, 4 voxels where a model may have 3"},
       // As a player reads them.
-      {"megabytes", std::vector<uint8_t>(1'260'000, 'V'), megabyte,
+      {"megabytes", std::vector<uint8_t>(1'400'000, 'V'), megabyte,
        "too large, 1.3 MB where a model may have 1.0 MB"},
       {"thousands of voxels", plane.data(), thousands,
        "too large, 2,000 voxels where a model may have 1,500"},
