@@ -99,7 +99,9 @@ TEST(FitForPlay, MergesNearColoursBeforeTheModelGetsCoarser) {
   // The more common shade stays; the blue voxel keeps its colour.
   for (const VoxelBox& box : allBoxes(*fitted)) {
     EXPECT_TRUE(box.colour == kRed || box.colour == kBlue);
-    if (box.min.x == 10) EXPECT_EQ(box.colour, kBlue);
+    if (box.min.x == 10) {
+      EXPECT_EQ(box.colour, kBlue);
+    }
   }
   EXPECT_NE(describeFit(fitted->fit).find(", near colours merged into 2"), std::string::npos)
       << describeFit(fitted->fit);
