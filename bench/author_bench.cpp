@@ -167,7 +167,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   bloc::Log::setEcho(false);
-  bloc::Resources::setRoot(BLOC_BENCH_RESOURCES);
   bloc::registerShapeResources();
 
   // The game's import first, so that its peak is not the tool's.

@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/io/resources.h"
+#include "platform/io/shipped_files.h"
 #include "play/shapes.h"
 #include "support/temp_dir.h"
 
@@ -25,7 +26,7 @@ class SharedVoxExport : public ::testing::Test {
   void SetUp() override {
     if (!fs::is_directory(BLOC_SHARED_VOX_DIR)) GTEST_SKIP() << "no sample models at " << BLOC_SHARED_VOX_DIR;
     Log::setEcho(false);
-    Resources::setRoot(BLOC_RESOURCES_DIR);
+    ShippedFiles::reset();
     registerShapeResources();
     options.outputFolder = out.path();
     // The teapot is more parts than a level should have; the game can still read it.
@@ -33,7 +34,7 @@ class SharedVoxExport : public ::testing::Test {
   }
   void TearDown() override {
     Log::setEcho(true);
-    Resources::setRoot({});
+    ShippedFiles::reset();
   }
   test::TempDir out;
   ExportOptions options;

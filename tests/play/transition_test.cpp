@@ -16,7 +16,7 @@ TEST_P(ViewAsAGroupEnds, ShowsTheWholeModelAndBackGoesOnWithTheNextGroup) {
   open({2, 3});
   engine.advance(0.4);
   placeNextPart();
-  pickUp(0);
+  pickUp(1);  // the card of part 1, the next one
   carryTo(group(0).child(1)->transform().position());
   lift();
   engine.advance(0.3);

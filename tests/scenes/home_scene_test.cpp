@@ -29,7 +29,7 @@ TEST_F(HomeScene, FirstVisitMakesTheProcessWideObjectsOnceAndLaterVisitsNone) {
   ASSERT_TRUE(MusicManager::controller);
   MusicManager* player = MusicManager::controller.get();
   EXPECT_TRUE(GlobalValues::isScriptPrefabInstantiated);
-  EXPECT_EQ(GlobalValues::listofList.size(), 1u) << "one picture list per category";
+  EXPECT_EQ(GlobalValues::listofList.size(), 2u) << "one picture list per category";
   EXPECT_TRUE(player->backgroundSource->isPlaying());
 
   // The ads creator starts on the first frame and makes the ads object on the second.

@@ -37,7 +37,7 @@ class StoreLinks : public ::testing::Test {
     auto opener = std::make_unique<RecordingUrlOpener>();
     opened = &opener->opened;
     UrlOpener::use(std::move(opener));
-    DataFolders::configure(dir.path(), (dir / "shipped").string());
+    DataFolders::configure(dir.path());
   }
   void TearDown() override {
     MostUsedMethod::current = nullptr;
