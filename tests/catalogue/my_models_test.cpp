@@ -292,7 +292,9 @@ TEST_F(MyModelsGallery, StartingOverAFinishedModelShowsItsOwnPictureAgain) {
 
 TEST_F(MyModelsGallery, AnImportGoesOnWhileThePlayerLeavesAndIsAddedOnTheNextVisit) {
   openMyModels();
-  drop(elsewhere("ship.vox", boxModel(6, 3, 3)));
+  // A model with every voxel apart from its neighbours takes the import many times longer
+  // than the few frames of leaving, so the player is away before it is done.
+  drop(elsewhere("ship.vox", test::checkerModel(48)));
   // Away at once: to the categories, then home.
   key(Key::Escape);
   key(Key::Escape);

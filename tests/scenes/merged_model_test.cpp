@@ -27,11 +27,9 @@ class MergedModel : public test::RenderedMainScene {
   }
   void TearDown() override {
     RenderedMainScene::TearDown();
-    Resources::setRoot({});
   }
   void useShippedModel49() {
     Resources::clearCache();
-    Resources::setRoot(BLOC_RESOURCES_DIR);
     registerShapeResources();
     fs::create_directories(levelFile().parent_path());
     fs::copy_file(fs::path(BLOC_SHIPPED_DIR) / "Json Files" / "0" / "49.json", levelFile(),

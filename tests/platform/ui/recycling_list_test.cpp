@@ -265,7 +265,9 @@ TEST_F(UiHorizontalList, ReloadingInPlaceKeepsThePositionAndTheViewsThatStillSho
   EXPECT_EQ(shown(), (std::vector<int>{8, 9, 11, 12, 13, 14}));
   EXPECT_EQ(rows->asked, std::vector<int>{14}) << "only the item new to the view is filled";
   for (RowView* v : list->visibleRows()) {
-    if (static_cast<Cell*>(v)->shown != 14) EXPECT_TRUE(views.contains(&v->object()));
+    if (static_cast<Cell*>(v)->shown != 14) {
+      EXPECT_TRUE(views.contains(&v->object()));
+    }
   }
   EXPECT_EQ(before, range(8, 13));
 

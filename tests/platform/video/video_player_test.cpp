@@ -173,7 +173,6 @@ TEST_F(VideoPlayerTest, AShippedClipIsReadByItsShippedName) {
     GTEST_SKIP() << "Debian's ffmpeg command makes the test clip";
   }
   test::shipFolder(dir_.path());
-  Resources::setRoot(dir_ / "resources");
   player->clip = "Video/pattern";
   player->play();
   ASSERT_TRUE(player->isPlaying());
@@ -186,8 +185,7 @@ TEST_F(VideoPlayerTest, AShippedClipIsReadByItsShippedName) {
   Log::clear();
   player->play();
   EXPECT_FALSE(player->isPlaying());
-  EXPECT_TRUE(
-      Log::contains("\"resources/Video/later.webm\" is not one of the shipped files", LogLevel::Error));
+  EXPECT_TRUE(Log::contains("clip not found: \"Video/later\"", LogLevel::Error));
 }
 
 }  // namespace
