@@ -1,4 +1,5 @@
-// Bloc: command line, platform start-up and the frame loop.
+// Bloc's start: command line, platform start-up and the frame loop. The platform's entry point
+// calls it.
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/entry/game_start.h"
 #include "platform/io/app_info.h"
 #include "platform/io/settings.h"
 #include "platform/window/app_loop.h"
@@ -29,7 +31,7 @@ const CLI::Validator wholeNumber(
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int bloc::startGame(int argc, char** argv) {
   CLI::App cli{"Bloc: rebuild voxel models part by part"};
   bloc::StartupOptions startup;
   cli.add_option("--data-dir", startup.dataDir,

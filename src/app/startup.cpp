@@ -17,6 +17,10 @@ namespace bloc {
 
 void startPlatformServices(const StartupOptions& options) {
   DataFolders::configure(DataFolders::choosePersistent(options.dataDir));
+  // A data folder that cannot be written costs the bug-report copy of the log, not the game.
+  if (Status kept = Log::keepFile(DataFolders::persistent() / "logs"); !kept) {
+    Log::error("No log file: " + kept.error());
+  }
   Log::info("Persistent data: " + DataFolders::persistent().string());
   // Without them the game still starts, to show what it can; the reason is in the log.
   if (Status shipped = ShippedFiles::open(ShippedFiles::chooseRoot()); !shipped) {

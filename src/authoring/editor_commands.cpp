@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <ostream>
 
 #include "authoring/editor.h"
 #include "authoring/editor_rig.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/io/data_folders.h"
 #include "platform/render/box_collider.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -33,22 +33,29 @@ std::string plural(std::size_t n, const char* word) {
 
 }  // namespace
 
-std::filesystem::path defaultAuthorFolder() {
-  const std::filesystem::path product = std::filesystem::path("Bloc Games") / "Bloc Author";
-  if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data)
-    return std::filesystem::path(data) / product;
-  if (const char* home = std::getenv("HOME"); home && *home) {
-    return std::filesystem::path(home) / ".local" / "share" / product;
-  }
-  return product;
+std::filesystem::path authorDataFolder(std::optional<std::filesystem::path> flag) {
+  return DataFolders::choosePersistent(std::move(flag), kAuthorProductName);
 }
 
-Result<AuthoringModel> readAuthoringInput(const std::filesystem::path& file, const VoxImportOptions& vox,
-                                          const MeshSource& meshes) {
-  if (lowercase(file.extension().string()) != ".vox") return readAuthoringScene(file);
-  VoxImportOptions options = vox;
-  if (std::shared_ptr<Mesh> shape = meshes ? meshes(0) : nullptr) options.shapeBox = meshBounds(*shape);
-  return importVoxFile(file, options);
+Result<AuthoringInput> readAuthoringInput(const std::filesystem::path& file, const ExportOptions& options) {
+  const auto given = [](Result<AuthoringModel> model) -> Result<AuthoringInput> {
+    if (!model) return failure(model.error());
+    return AuthoringInput{std::move(*model), std::nullopt};
+  };
+  if (lowercase(file.extension().string()) != ".vox") return given(readAuthoringScene(file));
+  std::optional<Bounds> shapeBox;
+  if (std::shared_ptr<Mesh> shape = options.meshes ? options.meshes(0) : nullptr)
+    shapeBox = meshBounds(*shape);
+  if (options.fit) {
+    PlayFitOptions fit = *options.fit;
+    if (shapeBox) fit.shapeBox = *shapeBox;
+    Result<FittedModel> fitted = importVoxFileForPlay(file, fit);
+    if (!fitted) return failure(fitted.error());
+    return AuthoringInput{std::move(fitted->model), fitted->fit};
+  }
+  VoxImportOptions vox = options.vox;
+  if (shapeBox) vox.shapeBox = *shapeBox;
+  return given(importVoxFile(file, vox));
 }
 
 Result<ExportReport> exportAuthoring(Engine& engine, const AuthoringModel& model,
@@ -94,9 +101,11 @@ Result<ExportReport> exportAuthoring(Engine& engine, const AuthoringModel& model
 
 Result<ExportReport> exportAuthoringFile(Engine& engine, const std::filesystem::path& input,
                                          const ExportOptions& options) {
-  Result<AuthoringModel> model = readAuthoringInput(input, options.vox, options.meshes);
-  if (!model) return failure(model.error());
-  return exportAuthoring(engine, *model, options);
+  Result<AuthoringInput> read = readAuthoringInput(input, options);
+  if (!read) return failure(read.error());
+  Result<ExportReport> report = exportAuthoring(engine, read->model, options);
+  if (report) report->fit = read->fit;
+  return report;
 }
 
 std::string describeExport(const ExportReport& report) {
@@ -105,6 +114,7 @@ std::string describeExport(const ExportReport& report) {
   if (report.unrecognisedMeshes > 0) {
     text += plural(report.unrecognisedMeshes, "part") + " kept a mesh that is none of the seven shapes\n";
   }
+  if (report.fit) text += "fitted to play: " + describeFit(*report.fit) + "\n";
   text += "exported \"" + report.modelName + "\": " + plural(report.groups, "group") + ", " +
           plural(report.parts, "part") + ", " + plural(report.paletteSize, "palette colour") + "\n";
   text += "wrote " + report.levelFile.generic_string() + "\n";

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "authoring/authoring_scene.h"
@@ -20,7 +22,9 @@ struct ExportOptions {
   bool removeOverlap = false;
   bool resetGroup = false;
   std::filesystem::path outputFolder;  // the tool's data folder
+  // A .vox model: fitted to what plays well with `fit`, else every voxel as it is with `vox`.
   VoxImportOptions vox;
+  std::optional<PlayFitOptions> fit;
   MeshSource meshes = shapeResourceMesh;
 };
 
@@ -32,16 +36,23 @@ struct ExportReport {
   std::size_t removedParts = 0;        // by removeOverlap
   std::size_t unrecognisedMeshes = 0;  // parts that kept a mesh of their own
   std::filesystem::path levelFile;
+  std::optional<VoxFit> fit;  // what fitting a .vox model did
 };
 
-// The per-user data folder of the tool: $XDG_DATA_HOME/Bloc Games/Bloc Author, else
-// ~/.local/share/Bloc Games/Bloc Author, else a folder of that name in the working folder.
-std::filesystem::path defaultAuthorFolder();
+// The tool's data folder, by the game's rule (platform/io/data_folders.h) for a program named
+// "Bloc Author": `flag` if given, else $BLOC_DATA_DIR, else its per-user folder (on the
+// desktop $XDG_DATA_HOME/Bloc Games/Bloc Author). Created if missing.
+inline constexpr std::string_view kAuthorProductName = "Bloc Author";
+std::filesystem::path authorDataFolder(std::optional<std::filesystem::path> flag);
 
-// An authoring scene file, or a ".vox" model (by its extension, in any case) imported with
-// `vox`; shape 0's box comes from `meshes` when it has that shape.
-Result<AuthoringModel> readAuthoringInput(const std::filesystem::path& file, const VoxImportOptions& vox,
-                                          const MeshSource& meshes);
+struct AuthoringInput {
+  AuthoringModel model;
+  std::optional<VoxFit> fit;  // for a fitted .vox model
+};
+
+// An authoring scene file, or a ".vox" model (by its extension, in any case) imported as
+// `options` say; shape 0's box comes from options.meshes when it has that shape.
+Result<AuthoringInput> readAuthoringInput(const std::filesystem::path& file, const ExportOptions& options);
 
 // Builds the model and the tool into `engine` (which should hold nothing else), runs the
 // optional clean-ups and then the export, on the engine's fixed step.

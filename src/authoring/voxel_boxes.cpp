@@ -16,8 +16,10 @@ bool lowerFirst(const glm::ivec3& a, const glm::ivec3& b) {
 
 class BoxMerger {
  public:
-  BoxMerger(const std::vector<PlacedVoxel>& voxels, int32_t maxBoxSize)
-      : voxels_(voxels), limit_(std::max(maxBoxSize, 1)), covered_(voxels.size(), false) {
+  BoxMerger(const std::vector<PlacedVoxel>& voxels, const MergeOptions& options)
+      : voxels_(voxels), covered_(voxels.size(), false) {
+    for (int axis = 0; axis < 3; ++axis)
+      limit_[axis] = std::max(std::min(options.maxBoxSize, options.maxEdges[axis]), 1);
     at_.reserve(voxels.size());
     for (std::size_t i = 0; i < voxels.size(); ++i) at_[voxels[i].cell] = i;
   }
@@ -42,9 +44,9 @@ class BoxMerger {
 
  private:
   // How far a box starting at `from` may reach along one axis without leaving the int32 range.
-  int32_t reach(int32_t from) const {
+  int32_t reach(int32_t from, int axis) const {
     int64_t room = int64_t{std::numeric_limits<int32_t>::max()} - from + 1;
-    return static_cast<int32_t>(std::min<int64_t>(limit_, room));
+    return static_cast<int32_t>(std::min<int64_t>(limit_[axis], room));
   }
 
   bool free(const glm::ivec3& cell, const Rgba& colour) const {
@@ -69,9 +71,9 @@ class BoxMerger {
 
   void grow(VoxelBox& box) const {
     const glm::ivec3& m = box.min;
-    while (box.size.x < reach(m.x) && free({m.x + box.size.x, m.y, m.z}, box.colour)) ++box.size.x;
-    while (box.size.z < reach(m.z) && rowFree(box, m.y, m.z + box.size.z)) ++box.size.z;
-    while (box.size.y < reach(m.y) && slabFree(box, m.y + box.size.y)) ++box.size.y;
+    while (box.size.x < reach(m.x, 0) && free({m.x + box.size.x, m.y, m.z}, box.colour)) ++box.size.x;
+    while (box.size.z < reach(m.z, 2) && rowFree(box, m.y, m.z + box.size.z)) ++box.size.z;
+    while (box.size.y < reach(m.y, 1) && slabFree(box, m.y + box.size.y)) ++box.size.y;
   }
 
   void cover(const VoxelBox& box) {
@@ -85,7 +87,7 @@ class BoxMerger {
   }
 
   const std::vector<PlacedVoxel>& voxels_;
-  int32_t limit_;
+  glm::ivec3 limit_{1};
   std::unordered_map<glm::ivec3, std::size_t, CellHash> at_;
   std::vector<bool> covered_;
 };
@@ -93,7 +95,7 @@ class BoxMerger {
 }  // namespace
 
 std::vector<VoxelBox> mergeBoxes(const std::vector<PlacedVoxel>& voxels, const MergeOptions& options) {
-  return BoxMerger(voxels, options.maxBoxSize).merge();
+  return BoxMerger(voxels, options).merge();
 }
 
 std::vector<std::vector<VoxelBox>> groupByLayers(const std::vector<VoxelBox>& boxes,
@@ -118,6 +120,38 @@ std::vector<std::vector<VoxelBox>> groupByLayers(const std::vector<VoxelBox>& bo
     }
     groups[best].insert(groups[best].end(), groups[best + 1].begin(), groups[best + 1].end());
     groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+  }
+  return groups;
+}
+
+std::vector<std::vector<VoxelBox>> groupBySize(const std::vector<VoxelBox>& boxes, std::size_t maxPerGroup) {
+  const std::size_t limit = std::max<std::size_t>(maxPerGroup, 1);
+  std::vector<std::vector<VoxelBox>> layers = groupByLayers(boxes);
+
+  // A neighbouring pair joins only while the joined group still fits, lightest pair first.
+  for (;;) {
+    std::size_t best = layers.size();
+    for (std::size_t k = 0; k + 1 < layers.size(); ++k) {
+      const std::size_t joined = layers[k].size() + layers[k + 1].size();
+      if (joined > limit) continue;
+      if (best == layers.size() || joined < layers[best].size() + layers[best + 1].size()) best = k;
+    }
+    if (best == layers.size()) break;
+    layers[best].insert(layers[best].end(), layers[best + 1].begin(), layers[best + 1].end());
+    layers.erase(layers.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+  }
+
+  std::vector<std::vector<VoxelBox>> groups;
+  for (std::vector<VoxelBox>& layer : layers) {
+    const std::size_t pieces = (layer.size() + limit - 1) / limit;
+    // Near-equal pieces: the first (size % pieces) take one box more.
+    std::size_t start = 0;
+    for (std::size_t piece = 0; piece < pieces; ++piece) {
+      const std::size_t count = layer.size() / pieces + (piece < layer.size() % pieces ? 1 : 0);
+      groups.emplace_back(layer.begin() + static_cast<std::ptrdiff_t>(start),
+                          layer.begin() + static_cast<std::ptrdiff_t>(start + count));
+      start += count;
+    }
   }
   return groups;
 }

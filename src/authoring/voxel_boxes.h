@@ -2,6 +2,7 @@
 // Visible voxels merged into boxes, the parts a model is rebuilt from, and the boxes cut into
 // horizontal layers for play.
 
+#include <cstddef>
 #include <cstdint>
 #include <glm/vec3.hpp>
 #include <limits>
@@ -22,6 +23,8 @@ struct VoxelBox {
 
 struct MergeOptions {
   int32_t maxBoxSize = std::numeric_limits<int32_t>::max();  // longest edge, in voxels; below 1 counts as 1
+  // The longest edge along x, y and z on top of maxBoxSize; below 1 counts as 1.
+  glm::ivec3 maxEdges{std::numeric_limits<int32_t>::max()};
 };
 
 // Covers every given voxel exactly once and nothing else: no box reaches an empty cell or a cell
@@ -42,5 +45,11 @@ struct GroupOptions {
 // pair on a tie) becomes one group. Boxes keep their given order within a group.
 std::vector<std::vector<VoxelBox>> groupByLayers(const std::vector<VoxelBox>& boxes,
                                                  const GroupOptions& options = {});
+
+// Groups from the ground up that hold at most `maxPerGroup` boxes (below 1 counts as 1): one
+// band per voxel layer to start with; while two neighbouring groups fit in one, the pair with
+// the fewest boxes together (the lower pair on a tie) joins; a layer of more boxes is cut, in
+// the boxes' order, into the fewest groups of near-equal size. Boxes keep their given order.
+std::vector<std::vector<VoxelBox>> groupBySize(const std::vector<VoxelBox>& boxes, std::size_t maxPerGroup);
 
 }  // namespace bloc

@@ -72,9 +72,9 @@ void ListManager::no() {
   const int32_t category = GlobalValues::currentCategory;
   const int32_t model = GlobalValues::currentModel;
   const std::string key = std::to_string(category) + "-" + std::to_string(model);
-  for (const std::string& name : {"S" + key, "P" + key}) {
-    if (Status deleted = Prefs::deleteKey(name); !deleted) Log::error(deleted.error());
-  }
+  // One transaction: a crash between two deletions would leave a place in a model with no progress.
+  const PreferenceWrite forget[] = {{"S" + key, std::nullopt}, {"P" + key, std::nullopt}};
+  if (Status deleted = Prefs::setAll(forget); !deleted) Log::error(deleted.error());
   std::shared_ptr<Sprite> shipped =
       Resources::load<Sprite>("Images/" + std::to_string(category) + "/" + std::to_string(model));
   auto& pictures = GlobalValues::listofList[static_cast<std::size_t>(category)];

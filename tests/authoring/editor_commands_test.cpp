@@ -2,11 +2,14 @@
 
 #include "authoring/editor_commands.h"
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "authoring/editor_fixture.h"
 #include "authoring/vox_bytes.h"
+#include "support/temp_dir.h"
 
 namespace bloc {
 namespace {
@@ -134,17 +137,30 @@ TEST_F(AuthorExport, TakesVoxModelsByTheirExtension) {
   EXPECT_EQ(report->groups, 1u);
 }
 
+// The tool's folder follows the game's data-folder rule under its own product name.
 TEST(AuthorExportFolder, DefaultsToThePerUserDataFolder) {
-  const char* saved = std::getenv("XDG_DATA_HOME");
-  const std::string keep = saved ? saved : "";
-  setenv("XDG_DATA_HOME", "/data/home", 1);
-  EXPECT_EQ(defaultAuthorFolder(), std::filesystem::path("/data/home/Bloc Games/Bloc Author"));
-  unsetenv("XDG_DATA_HOME");
-  const char* home = std::getenv("HOME");
-  if (home && *home) {
-    EXPECT_EQ(defaultAuthorFolder(), std::filesystem::path(home) / ".local/share/Bloc Games/Bloc Author");
-  }
-  if (saved) setenv("XDG_DATA_HOME", keep.c_str(), 1);
+  test::TempDir dir;
+  const auto keep = [](const char* name) -> std::optional<std::string> {
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+  };
+  const std::optional<std::string> savedXdg = keep("XDG_DATA_HOME"), savedData = keep("BLOC_DATA_DIR");
+  setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
+  unsetenv("BLOC_DATA_DIR");
+  EXPECT_EQ(authorDataFolder(std::nullopt), dir / "xdg" / "Bloc Games" / "Bloc Author");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "xdg" / "Bloc Games" / "Bloc Author"));
+  setenv("BLOC_DATA_DIR", (dir / "env").c_str(), 1);
+  EXPECT_EQ(authorDataFolder(std::nullopt), dir / "env");
+  EXPECT_EQ(authorDataFolder(dir / "flag"), dir / "flag");
+  const auto restore = [](const char* name, const std::optional<std::string>& value) {
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  };
+  restore("XDG_DATA_HOME", savedXdg);
+  restore("BLOC_DATA_DIR", savedData);
 }
 
 }  // namespace

@@ -61,11 +61,13 @@ class AuthorPanel : public Component {
 
 int runAuthorWindow(const std::filesystem::path& input, const ExportOptions& options, bool headless,
                     int frames, const std::optional<std::filesystem::path>& screenshot) {
-  Result<AuthoringModel> model = readAuthoringInput(input, options.vox, options.meshes);
-  if (!model) {
-    std::cerr << "bloc-author: " << model.error() << "\n";
+  Result<AuthoringInput> read = readAuthoringInput(input, options);
+  if (!read) {
+    std::cerr << "bloc-author: " << read.error() << "\n";
     return 1;
   }
+  if (read->fit) std::cout << "fitted to play: " << describeFit(*read->fit) << "\n";
+  const AuthoringModel& model = read->model;
   Engine engine;
   AppLoopOptions loop;
   loop.display.title = "Bloc Author: " + input.filename().string();
@@ -79,7 +81,7 @@ int runAuthorWindow(const std::filesystem::path& input, const ExportOptions& opt
     return 1;
   }
 
-  Result<AuthoringObjects> scene = buildAuthoringScene(*model, engine, options.meshes);
+  Result<AuthoringObjects> scene = buildAuthoringScene(model, engine, options.meshes);
   if (!scene) {
     std::cerr << "bloc-author: " << scene.error() << "\n";
     return 1;

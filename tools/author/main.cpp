@@ -17,16 +17,46 @@
 
 namespace {
 
-void addVoxOptions(CLI::App& command, bloc::VoxImportOptions& vox) {
-  command.add_option("--layers-per-group", vox.layersPerGroup, "Voxel layers in one group (.vox)")
-      ->check(CLI::PositiveNumber);
+// How a command takes a .vox model: fitted to what plays well, unless asked for full detail.
+struct VoxReading {
+  bool fullDetail = false;
+  bloc::PlayFitOptions fit;
+  bloc::VoxImportOptions vox;
+
+  void into(bloc::ExportOptions& options) const {
+    options.vox = vox;
+    options.fit = fullDetail ? std::nullopt : std::optional(fit);
+  }
+};
+
+void addVoxOptions(CLI::App& command, VoxReading& reading) {
+  CLI::Option* full = command.add_flag(
+      "--full-detail", reading.fullDetail,
+      "Every voxel as it is, up to the hard limits of a level, instead of fitting the model to play (.vox)");
+  command.add_option("--budget", reading.fit.maxParts, "Parts a fitted model may have (.vox)")
+      ->check(CLI::PositiveNumber)
+      ->excludes(full)
+      ->capture_default_str();
   command
-      .add_option("--max-groups", vox.maxGroups, "Merge neighbouring layers beyond this many groups (.vox)")
-      ->check(CLI::PositiveNumber);
-  command.add_option("--max-box", vox.maxBoxSize, "Longest box edge in voxels (.vox)")
-      ->check(CLI::PositiveNumber);
-  command.add_option("--max-parts", vox.maxParts, "Refuse a model of more parts (.vox)")
-      ->check(CLI::PositiveNumber);
+      .add_option("--group-size", reading.fit.maxPartsPerGroup,
+                  "Parts a group of a fitted model may have (.vox)")
+      ->check(CLI::PositiveNumber)
+      ->excludes(full)
+      ->capture_default_str();
+  command.add_option("--layers-per-group", reading.vox.layersPerGroup, "Voxel layers in one group (.vox)")
+      ->check(CLI::PositiveNumber)
+      ->needs(full);
+  command
+      .add_option("--max-groups", reading.vox.maxGroups,
+                  "Merge neighbouring layers beyond this many groups (.vox)")
+      ->check(CLI::PositiveNumber)
+      ->needs(full);
+  command.add_option("--max-box", reading.vox.maxBoxSize, "Longest box edge in voxels (.vox)")
+      ->check(CLI::PositiveNumber)
+      ->needs(full);
+  command.add_option("--max-parts", reading.vox.maxParts, "Refuse a model of more parts (.vox)")
+      ->check(CLI::PositiveNumber)
+      ->needs(full);
 }
 
 }  // namespace
@@ -43,7 +73,11 @@ int main(int argc, char** argv) {
                  "App resources folder holding Meshes/Identification/<n>.obj (default: the game's own)");
 
   bloc::ExportOptions exportOptions;
-  exportOptions.outputFolder = bloc::defaultAuthorFolder();
+  // Chosen only by the commands that write, so that checking a level creates no folder.
+  std::optional<std::filesystem::path> outputFolder;
+  const std::string folderRule =
+      " (default: $BLOC_DATA_DIR, else the tool's per-user folder, \"Bloc Games/Bloc Author\" in the "
+      "platform's data folder)";
   std::filesystem::path exportInput;
   CLI::App* exportCommand =
       cli.add_subcommand("export", "Export a scene (.json) or a model (.vox) as a level file");
@@ -52,19 +86,19 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile);
   exportCommand->add_flag("--remove-overlap", exportOptions.removeOverlap, "Remove duplicate parts first");
   exportCommand->add_flag("--reset-group", exportOptions.resetGroup, "Rebuild and rename the groups first");
-  exportCommand
-      ->add_option("--out", exportOptions.outputFolder,
-                   "Data folder; the level goes to \"Json Files/Dovrel\" inside it")
-      ->capture_default_str();
-  addVoxOptions(*exportCommand, exportOptions.vox);
+  exportCommand->add_option(
+      "--out", outputFolder,
+      "Data folder" + folderRule + "; the level goes to \"Json Files/Dovrel\" inside it");
+  VoxReading exportReading;
+  addVoxOptions(*exportCommand, exportReading);
 
   std::filesystem::path importInput, importOutput;
-  bloc::VoxImportOptions importOptions;
+  VoxReading importReading;
   CLI::App* importCommand =
       cli.add_subcommand("import", "Turn a .vox model into an authoring scene file to edit");
   importCommand->add_option("model", importInput, ".vox model")->required()->check(CLI::ExistingFile);
   importCommand->add_option("scene", importOutput, "Authoring scene file to write")->required();
-  addVoxOptions(*importCommand, importOptions);
+  addVoxOptions(*importCommand, importReading);
 
   std::filesystem::path windowInput;
   bool headless = false;
@@ -75,12 +109,12 @@ int main(int argc, char** argv) {
   windowCommand->add_option("input", windowInput, "Authoring scene or .vox model")
       ->required()
       ->check(CLI::ExistingFile);
-  windowCommand->add_option("--out", exportOptions.outputFolder, "Data folder for setUp's level file")
-      ->capture_default_str();
+  windowCommand->add_option("--out", outputFolder, "Data folder for setUp's level file" + folderRule);
   windowCommand->add_flag("--headless", headless, "Render offscreen (with --frames and --screenshot)");
   windowCommand->add_option("--frames", frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
   windowCommand->add_option("--screenshot", screenshot, "Write the last frame to this PNG file");
-  addVoxOptions(*windowCommand, exportOptions.vox);
+  VoxReading windowReading;
+  addVoxOptions(*windowCommand, windowReading);
 
   std::vector<std::filesystem::path> levelFiles;
   CLI::App* checkCommand = cli.add_subcommand("check", "Check level files as the game reads them");
@@ -96,12 +130,15 @@ int main(int argc, char** argv) {
   }
   bloc::registerShapeResources();
 
+  if (*windowCommand || *exportCommand) exportOptions.outputFolder = bloc::authorDataFolder(outputFolder);
   if (*windowCommand) {
+    windowReading.into(exportOptions);
     bloc::Log::setEcho(true);
     return bloc::runAuthorWindow(windowInput, exportOptions, headless,
                                  headless ? std::max(frames, 1) : frames, screenshot);
   }
   if (*exportCommand) {
+    exportReading.into(exportOptions);
     bloc::Engine engine;
     bloc::Result<bloc::ExportReport> report = bloc::exportAuthoringFile(engine, exportInput, exportOptions);
     if (!report) {
@@ -112,12 +149,15 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (*importCommand) {
-    bloc::Result<bloc::AuthoringModel> model =
-        bloc::readAuthoringInput(importInput, importOptions, bloc::shapeResourceMesh);
-    if (!model) {
-      std::cerr << "bloc-author: " << model.error() << "\n";
+    bloc::ExportOptions importOptions;
+    importReading.into(importOptions);
+    bloc::Result<bloc::AuthoringInput> read = bloc::readAuthoringInput(importInput, importOptions);
+    if (!read) {
+      std::cerr << "bloc-author: " << read.error() << "\n";
       return 1;
     }
+    const bloc::AuthoringModel* model = &read->model;
+    if (read->fit) std::cout << "fitted to play: " << bloc::describeFit(*read->fit) << "\n";
     if (bloc::Status saved = bloc::saveAuthoringScene(*model, importOutput); !saved) {
       std::cerr << "bloc-author: " << saved.error() << "\n";
       return 1;

@@ -37,9 +37,9 @@ fs::path tidy(const fs::path& folder) {
   return p;
 }
 
-fs::path platformDefault() {
+fs::path platformDefault(std::string_view productName) {
   const std::string publisher(AppInfo::publisher());
-  const std::string product(AppInfo::productName());
+  const std::string product(productName);
   if (char* path = SDL_GetPrefPath(publisher.c_str(), product.c_str())) {
     fs::path folder(path);
     SDL_free(path);
@@ -53,13 +53,17 @@ fs::path platformDefault() {
 }  // namespace
 
 fs::path DataFolders::choosePersistent(std::optional<fs::path> flag) {
+  return choosePersistent(std::move(flag), AppInfo::productName());
+}
+
+fs::path DataFolders::choosePersistent(std::optional<fs::path> flag, std::string_view product) {
   fs::path folder;
   if (flag) {
     folder = *flag;
   } else if (auto env = environment("BLOC_DATA_DIR")) {
     folder = *env;
   } else {
-    folder = platformDefault();
+    folder = platformDefault(product);
   }
   folder = tidy(folder);
   std::error_code ec;

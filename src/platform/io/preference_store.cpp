@@ -173,7 +173,7 @@ Status PreferenceStore::apply(std::span<const PreferenceWrite> writes, const std
   }
   std::vector<RowChange> changes;
   changes.reserve(writes.size());
-  for (const PreferenceWrite& w : writes) changes.push_back({w.key, &w.value});
+  for (const PreferenceWrite& w : writes) changes.push_back({w.key, w.value ? &*w.value : nullptr});
   return detail::changeRows(*db_, false, changes, what);
 }
 

@@ -25,9 +25,10 @@ struct PreferenceDatabase;  // the SQLite connection and its statements, kept ou
 
 using PreferenceValue = std::variant<int32_t, float, std::string>;
 
+// A value to store under a key; no value deletes the key.
 struct PreferenceWrite {
   std::string key;
-  PreferenceValue value;
+  std::optional<PreferenceValue> value;
 };
 
 class PreferenceStore {
@@ -62,7 +63,8 @@ class PreferenceStore {
   Status setInt(std::string_view key, int32_t value);
   Status setFloat(std::string_view key, float value);
   Status setString(std::string_view key, std::string_view value);
-  // Every value or none, in one transaction: a crash never leaves some of them written.
+  // Every value or none, in one transaction: a crash never leaves some of them written. A write
+  // without a value deletes its key, in the same transaction.
   Status setAll(std::span<const PreferenceWrite> writes);
   Status deleteKey(std::string_view key);
   Status deleteAll();

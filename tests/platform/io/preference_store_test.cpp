@@ -438,5 +438,50 @@ TEST(PreferenceStore, SetAllWritesEveryValueOrNone) {
   EXPECT_TRUE(store->setInt("other", 1)) << "the store goes on after a failed batch";
 }
 
+TEST(PreferenceStore, SetAllDeletesKeysInTheSameTransaction) {
+  test::TempDir dir;
+  const fs::path db = dir / "prefs.db";
+  auto store = PreferenceStore::open(db);
+  ASSERT_TRUE(store->setAll(std::vector<PreferenceWrite>{{"S1-4", std::string("2,0")}, {"P1-4", 50.0f}}));
+  ASSERT_TRUE(store->setAll(std::vector<PreferenceWrite>{{"S1-4", std::nullopt}, {"kept", 1}}));
+  EXPECT_FALSE(store->hasKey("S1-4"));
+  EXPECT_EQ(store->getInt("kept"), 1);
+
+  // The second deletion fails: the first one, and the value set with them, go back.
+  makeDatabase(db,
+               "CREATE TRIGGER refuse BEFORE DELETE ON prefs WHEN OLD.key = 'P1-4' "
+               "BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+  ASSERT_TRUE(store->setString("S1-4", "3,1"));
+  const Status failed = store->setAll(
+      std::vector<PreferenceWrite>{{"S1-4", std::nullopt}, {"kept", 2}, {"P1-4", std::nullopt}});
+  EXPECT_FALSE(failed.ok());
+  EXPECT_EQ(store->getString("S1-4"), "3,1");
+  EXPECT_EQ(store->getFloat("P1-4"), 50.0f);
+  EXPECT_EQ(store->getInt("kept"), 1);
+}
+
+TEST(PreferenceStore, SetAllDeletesHeldKeysWhileTheDiskIsFull) {
+  test::TempDir dir;
+  const fs::path db = dir / "prefs.db";
+  {
+    auto store = PreferenceStore::open(db);
+    ASSERT_TRUE(store->setFloat("P1-2", 100.0f));
+    ASSERT_TRUE(store->setString("S1-2", "4,0"));
+  }
+  withFullDisk([&] {
+    auto store = PreferenceStore::open(db);
+    if (store->canSave()) return 1;
+    if (!store->setAll(std::vector<PreferenceWrite>{{"P1-2", std::nullopt}, {"S1-2", std::nullopt}}))
+      return 2;
+    if (store->hasKey("P1-2") || store->hasKey("S1-2")) return 3;
+    spaceComesBack();
+    if (!store->setInt("gpcount", 1) || !store->canSave()) return 4;
+    return 0;
+  });
+  auto store = PreferenceStore::open(db);
+  EXPECT_FALSE(store->hasKey("P1-2"));
+  EXPECT_FALSE(store->hasKey("S1-2"));
+}
+
 }  // namespace
 }  // namespace bloc
