@@ -65,9 +65,9 @@ std::shared_ptr<const Font> Font::load(const std::string& shippedName) {
   }
 
   Result<std::vector<std::uint8_t>> bytes = ShippedFiles::read(shippedName);
+  if (!bytes) Log::error("No font: " + bytes.error());
   std::shared_ptr<const Font> font =
-      decode(bytes ? std::vector<unsigned char>(bytes->begin(), bytes->end()) : std::vector<unsigned char>(),
-             bytes ? shippedName : bytes.error());
+      bytes ? decode(std::vector<unsigned char>(bytes->begin(), bytes->end()), shippedName) : nullptr;
   if (!font) {
     refused[shippedName] = ShippedFiles::generation();
     return nullptr;
