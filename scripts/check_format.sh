@@ -2,7 +2,7 @@
 # Checks that the C and C++ lines changed since the format base are formatted as .clang-format
 # says. The base is the commit named in .ci/format-base (or the first argument): older lines
 # stay as they are, so nobody reformats code they did not touch and branches merge cleanly.
-# `git clang-format "$(cat .ci/format-base)"` formats your changed lines in place.
+# `git clang-format -f "$(cat .ci/format-base)"` formats your changed lines in place.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,7 +25,7 @@ diff=$(git clang-format --diff --extensions c,cc,cpp,cxx,h,hpp,inl "$base" -- sr
 if [[ "$diff" == diff* ]]; then
   printf '%s\n' "$diff"
   echo "These lines, changed since $(git log -1 --format='%h (%s)' "$base"), are not formatted; run:" >&2
-  echo "  git clang-format $base" >&2
+  echo "  git clang-format -f $base" >&2
   exit 1
 fi
 echo "The lines changed since $(git rev-parse --short "$base") are formatted."

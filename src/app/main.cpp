@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/startup.h"
+#include "catalogue/model_import.h"
 #include "level/global_values.h"
 #include "level/level_installation.h"
 #include "platform/audio/audio.h"
@@ -55,6 +57,11 @@ int bloc::startGame(int argc, char** argv) {
                  "the start-up scene has installed the level files")
       ->type_name("M")
       ->check(wholeNumber);
+  std::vector<std::string> addFiles;
+  cli.add_option("--add", addFiles,
+                 "Add a .vox model of your own to the catalogue's \"My Models\" (it is copied into the "
+                 "My Models folder of the data folder and imported while the game runs)")
+      ->type_name("FILE.vox");
   const std::string versionLine =
       std::string(bloc::AppInfo::productName()) + " " + std::string(bloc::AppInfo::version());
   cli.set_version_flag("--version", versionLine, "Print the product and version, then exit");
@@ -70,6 +77,7 @@ int bloc::startGame(int argc, char** argv) {
   if (loop.display.headless && loop.frames == 0) loop.frames = 1;
 
   bloc::startPlatformServices(startup);
+  for (const std::string& file : addFiles) bloc::ModelImport::request({.file = file, .copyIntoFolder = true});
   if (antiAliasing.empty()) antiAliasing = bloc::Settings::text("display.antiAliasing", "auto");
   if (const std::optional<int> samples = bloc::parseAntiAliasing(antiAliasing)) {
     loop.display.antiAliasing = *samples;
@@ -108,6 +116,7 @@ int bloc::startGame(int argc, char** argv) {
   bloc::Audio::close();
   // The installation must not outlive the services it uses; what it left is done next start.
   bloc::LevelInstallation::stop();
+  bloc::ModelImport::stop();
   if (!ran) {
     bloc::Log::error(ran.error());
     return 1;

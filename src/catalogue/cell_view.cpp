@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "catalogue/my_models.h"
 #include "level/global_values.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
@@ -73,6 +74,8 @@ std::string CellView::progressCaption(float percent) {
 }
 
 bool CellView::isLocked(int32_t category, int32_t model) {
+  // The player's own models are theirs to play.
+  if (category >= GlobalValues::shippedCategories) return false;
   const int32_t place = model % 4;
   if (place != 2 && place != 3) return false;
   return Prefs::getInt("U" + std::to_string(category) + "-" + std::to_string(model)) == 0;
@@ -101,6 +104,7 @@ void CellView::fillTile(SceneObject& tile, int32_t position) const {
 
   if (kind.kind == TileKind::Kind::Promotion) {
     tile.tag = "Ads";
+    setActive(tile.child(3), false);
     const int32_t app = Prefs::getInt("Ads" + number, kind.number);
     if (picture) picture->sprite = Resources::load<Sprite>("ads/" + std::to_string(app));
     setActive(lock, false);
@@ -112,10 +116,13 @@ void CellView::fillTile(SceneObject& tile, int32_t position) const {
   tile.tag = "Untagged";
   const int32_t category = GlobalValues::currentCategory;
   float margin = kCategoryInset;
+  // Only the player's own models can be removed.
+  setActive(tile.child(3), !GlobalValues::isCategoryScene && category == MyModels::kCategory);
   if (!GlobalValues::isCategoryScene) {
     const auto* pictures = currentPictures();
-    const auto at = static_cast<std::size_t>(kind.number);
-    if (pictures && at < pictures->size()) {
+    const int32_t model = MyModels::modelNumber(category, kind.number);
+    const auto at = static_cast<std::size_t>(model);
+    if (pictures && model >= 0 && at < pictures->size()) {
       if (picture) picture->sprite = (*pictures)[at];
     } else {
       // A recycled tile must not go on showing another model's picture.
@@ -123,7 +130,7 @@ void CellView::fillTile(SceneObject& tile, int32_t position) const {
       Log::error("No picture of model " + number + " of category " + std::to_string(category) + " is loaded",
                  &tile);
     }
-    const float percent = Prefs::getFloat("P" + std::to_string(category) + "-" + number);
+    const float percent = Prefs::getFloat("P" + std::to_string(category) + "-" + std::to_string(model));
     if (caption) {
       caption->text = progressCaption(percent);
       caption->alignment = TextAnchor::MiddleRight;

@@ -1,7 +1,8 @@
 #pragma once
 // A row of the catalogue grid: two tiles, left (child 0) and right (child 1). Each tile is a
 // button named after what it shows (a model or category index, or a promotion ordinal) and
-// tagged "Untagged" or "Ads", with three children: the picture, the lock marker and the caption.
+// tagged "Untagged" or "Ads", with three children: the picture, the lock marker and the caption;
+// a fourth, the remove control, shows on the tiles of the player's own models.
 //
 // Flat tile position k = 2 x row + tile counts tiles left to right, row by row. Every positive
 // multiple of `adsOffset` is a promotion tile (ordinal k / adsOffset); the others show entry
@@ -30,7 +31,8 @@ class CellView : public RowView {
   static TileKind kindOf(int32_t position);
   // "0%", "37.5%", "100%": no decimals for a whole number, one otherwise.
   static std::string progressCaption(float percent);
-  // Models 2 and 3 of every four are locked until a rewarded video opens them.
+  // Models 2 and 3 of every four of a shipped category are locked until a rewarded video opens
+  // them; the player's own models never are.
   static bool isLocked(int32_t category, int32_t model);
 
  private:

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ads/ads_manager.h"
+#include "catalogue/my_models.h"
 #include "catalogue/simple_demo.h"
 #include "frontend/music_manager.h"
 #include "level/global_values.h"
@@ -66,12 +67,17 @@ const MethodTable& ListManager::methods() const {
                                        .add("noRating", &ListManager::noRating)
                                        .add("PrivacyPolicy", &ListManager::PrivacyPolicy)
                                        .add("TermsOfuse", &ListManager::TermsOfuse)
+                                       .add("askToRemove", &ListManager::askToRemove)
+                                       .add("removeModel", &ListManager::removeModel)
+                                       .add("keepModel", &ListManager::keepModel)
                                        .add("deactivePanel", &ListManager::deactivePanel)
                                        .add("loadingAsynScene", &ListManager::loadingAsynScene);
   return table;
 }
 
 void ListManager::start() {
+  // A file taken out of the folder since the last visit hides its model from now on.
+  MyModels::refresh();
   sizeCatalogueState();
   setTitle();
   if (loadingPanel) loadingPanel->setActive(true);
@@ -89,6 +95,8 @@ void ListManager::update() {
     closepanel(UnlockPanel.get());
   } else if (isShown(resumePanel)) {
     closepanel(resumePanel.get());
+  } else if (isShown(removePanel)) {
+    closepanel(removePanel.get());
   } else if (!isShown(loadingPanel)) {
     back();
   }
@@ -110,6 +118,20 @@ void ListManager::back() {
   if (simpleDemo) simpleDemo->loadData();
 }
 
+void ListManager::openCategory(int32_t category) {
+  GlobalValues::isCategoryScene = false;
+  setTitle();
+  GlobalValues::currentCategory = category;
+  sizeCatalogueState();
+  if (picturesLoaded(category)) {
+    if (simpleDemo) simpleDemo->loadData();
+  } else {
+    if (backgroundPanel) backgroundPanel->setActive(false);
+    if (loadingPanel) loadingPanel->setActive(true);
+    loadingAllSprites(0);
+  }
+}
+
 void ListManager::selection() {
   clickSound();
   EventSystem* events = EventSystem::current();
@@ -123,29 +145,22 @@ void ListManager::selection() {
     return;
   }
   if (GlobalValues::isCategoryScene) {
-    GlobalValues::isCategoryScene = false;
-    setTitle();
-    GlobalValues::currentCategory = a;
-    sizeCatalogueState();
-    if (picturesLoaded(a)) {
-      if (simpleDemo) simpleDemo->loadData();
-    } else {
-      if (backgroundPanel) backgroundPanel->setActive(false);
-      if (loadingPanel) loadingPanel->setActive(true);
-      loadingAllSprites(0);
-    }
+    openCategory(a);
     return;
   }
 
   const int32_t category = GlobalValues::currentCategory;
-  GlobalValues::currentModel = a;
+  // The player's own models keep their numbers when others are removed: the tile's entry
+  // index is not the model's number there.
+  GlobalValues::currentModel = MyModels::modelNumber(category, a);
   GlobalValues::selectedModelsIndex[static_cast<std::size_t>(category)] = a;
   SceneObject* lock = pressed->child(1);
   if (lock && lock->activeSelf()) {
     openPanel(UnlockPanel.get());
     return;
   }
-  if (Prefs::getFloat("P" + std::to_string(category) + "-" + std::to_string(a)) != 0.0f) {
+  if (Prefs::getFloat("P" + std::to_string(category) + "-" + std::to_string(GlobalValues::currentModel)) !=
+      0.0f) {
     openPanel(resumePanel.get());
     return;
   }

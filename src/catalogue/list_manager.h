@@ -26,6 +26,7 @@ class AdsManager;
 class Image;
 class SceneObject;
 class SimpleDemo;
+class Text;
 class WebRequest;
 struct Sprite;
 
@@ -44,6 +45,8 @@ class ListManager : public AdsCalling {
   Ref<SceneObject> loadingPanel;
   Ref<SceneObject> resumePanel;
   Ref<SceneObject> ratingPanel;
+  Ref<SceneObject> removePanel;  // asks before one of the player's own models goes
+  Ref<Text> removeMessage;
   Ref<Image> renderer;  // the background whose picture drifts
   Ref<AdsManager> adsManager;
   Ref<SimpleDemo> simpleDemo;
@@ -69,6 +72,16 @@ class ListManager : public AdsCalling {
   void noRating();
   void PrivacyPolicy();
   void TermsOfuse();
+  // The remove control of a tile of "My Models", and the remove panel's two answers.
+  void askToRemove();
+  void removeModel();
+  void keepModel();
+
+  // Shows the models of a category, loading its pictures first if they are not yet.
+  void openCategory(int32_t category);
+  // A model's picture before it is finished: the shipped one, or for a model of the player's
+  // own the one the game drew when it was added. Null when there is none.
+  static std::shared_ptr<Sprite> startingPicture(int32_t category, int32_t model);
 
   // ---- called by the grid ----
   void openRatingPanel();
@@ -101,6 +114,7 @@ class ListManager : public AdsCalling {
   std::optional<RoutineId> loadingRoutine_;
   bool reloading_ = false;
   std::optional<std::uint64_t> videoSubscription_;
+  std::optional<int32_t> removing_;  // the model the remove panel asks about
 };
 
 }  // namespace bloc

@@ -51,7 +51,8 @@ void ListManager::closepanel(SceneObject* panel) {
 void ListManager::deactivePanel(SceneObject* panel) {
   if (panel) panel->setActive(false);
   // Another panel may still be open under this one (the rating panel over the resume panel).
-  const bool panelOpen = isShown(UnlockPanel) || isShown(resumePanel) || isShown(ratingPanel);
+  const bool panelOpen =
+      isShown(UnlockPanel) || isShown(resumePanel) || isShown(ratingPanel) || isShown(removePanel);
   if (backgroundPanel && !panelOpen) backgroundPanel->setActive(true);
 }
 
@@ -75,8 +76,7 @@ void ListManager::no() {
   // One transaction: a crash between two deletions would leave a place in a model with no progress.
   const PreferenceWrite forget[] = {{"S" + key, std::nullopt}, {"P" + key, std::nullopt}};
   if (Status deleted = Prefs::setAll(forget); !deleted) Log::error(deleted.error());
-  std::shared_ptr<Sprite> shipped =
-      Resources::load<Sprite>("Images/" + std::to_string(category) + "/" + std::to_string(model));
+  std::shared_ptr<Sprite> shipped = startingPicture(category, model);
   auto& pictures = GlobalValues::listofList[static_cast<std::size_t>(category)];
   if (model >= 0 && static_cast<std::size_t>(model) < pictures.size()) {
     pictures[static_cast<std::size_t>(model)] = shipped;

@@ -7,9 +7,11 @@ namespace bloc {
 bool GlobalValues::isAmazon = false;
 int32_t GlobalValues::numberofScreenOpen = 0;
 int32_t GlobalValues::adsOffset = 8;
-std::vector<std::string> GlobalValues::categories = {"Classic  House"};
-std::vector<int32_t> GlobalValues::totalModels = {50};
-std::vector<int32_t> GlobalValues::selectedModelsIndex = {0};
+// The shipped houses, then the player's own models, counted when the catalogue looks at them.
+std::vector<std::string> GlobalValues::categories = {"Classic  House", "My Models"};
+std::vector<int32_t> GlobalValues::totalModels = {50, 0};
+std::vector<int32_t> GlobalValues::selectedModelsIndex = {0, 0};
+int32_t GlobalValues::shippedCategories = 1;
 int32_t GlobalValues::currentCategory = 0;
 int32_t GlobalValues::currentModel = 1;
 int32_t GlobalValues::adsCells = 0;

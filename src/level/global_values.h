@@ -19,6 +19,9 @@ class GlobalValues {
  public:
   GlobalValues() = delete;
 
+  // Categories 0 to shippedCategories - 1 ship their levels; the ones after are the player's.
+  static int32_t shippedCategories;
+
   static bool isAmazon;
   static int32_t numberofScreenOpen;
   static int32_t adsOffset;

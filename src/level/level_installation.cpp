@@ -82,6 +82,14 @@ struct Folders {
 
 Folders currentFolders() { return {DataFolders::persistent()}; }
 
+// The player's own categories have nothing in the shipped folder to install.
+std::vector<int32_t> shippedModels() {
+  const auto& all = GlobalValues::totalModels;
+  const auto shipped =
+      std::min(all.size(), static_cast<std::size_t>(std::max(GlobalValues::shippedCategories, 0)));
+  return {all.begin(), all.begin() + static_cast<std::ptrdiff_t>(shipped)};
+}
+
 // The shipped level: read whole through the platform, from a folder or from inside the app
 // package alike, or not at all.
 Result<std::vector<std::uint8_t>> readShipped(const std::string& database) {
@@ -187,7 +195,7 @@ bool LevelInstallation::run(std::string_view versionText, const Options& options
   b.done = 0;
   const Gate g = gate(versionText);
   if (!g.install) return true;
-  return installAll(currentFolders(), GlobalValues::totalModels, options) && stamp(g);
+  return installAll(currentFolders(), shippedModels(), options) && stamp(g);
 }
 
 void LevelInstallation::startInBackground(std::string versionText, Options options) {
@@ -202,7 +210,7 @@ void LevelInstallation::startInBackground(std::string versionText, Options optio
   // The store is not touched on the worker: the stamp is written by finishBackground.
   b.running = true;
   b.worker = std::thread(
-      [&b, g, folders = currentFolders(), models = GlobalValues::totalModels, options = std::move(options)] {
+      [&b, g, folders = currentFolders(), models = shippedModels(), options = std::move(options)] {
         const bool complete = installAll(folders, models, options);
         {
           std::lock_guard lock(b.mutex);

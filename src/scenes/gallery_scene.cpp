@@ -14,6 +14,7 @@
 #include "camera/icon_rotater.h"
 #include "catalogue/cell_view.h"
 #include "catalogue/list_manager.h"
+#include "catalogue/model_shelf.h"
 #include "catalogue/simple_demo.h"
 #include "frontend/small_components.h"
 #include "platform/core/engine.h"
@@ -46,6 +47,7 @@ constexpr float kBottomInset = 250.0f;
 constexpr glm::vec4 kSkyTint{0.86f, 0.93f, 1.0f, 1.0f};
 constexpr glm::vec4 kTile{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kPanelInk{0.20f, 0.22f, 0.30f, 1.0f};
+constexpr const char* kGlyphDelete = "\uE872";  // a bin
 
 std::shared_ptr<Sprite> art(const std::string& name) { return Resources::load<Sprite>("Catalogue/" + name); }
 
@@ -87,6 +89,11 @@ void makeTile(SceneObject& row, const char* name, glm::vec2 anchorMin, glm::vec2
   text.object().transform().setLocalScale(glm::vec3(1.0f / kGridScale));
   text.object().addComponent<FillParentScaled>();
   RectTransform::of(text.object()).set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  // Child 3, on the tiles of the player's own models only.
+  iconButton(tile, "Remove",
+             {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .position = {30, -30}, .size = {44, 44}},
+             glm::vec4(1.0f, 1.0f, 1.0f, 0.85f), kGlyphDelete, 30)
+      .onClick.addListener(callOn(list.object(), "askToRemove"));
 }
 
 SceneObject& makeRowTemplate(Engine& engine, ListManager& list) {
@@ -181,6 +188,9 @@ void makePanels(SceneObject& canvas, ListManager& list) {
                  "Continue", "yes", "Start over", "no");
   list.ratingPanel = &makePanel(canvas, list, "RatingPanel", "Enjoying Bloc?\nA rating helps us a lot.",
                                 "Rate", "yesRating", "Later", "noRating");
+  list.removePanel =
+      &makePanel(canvas, list, "RemovePanel", "", "Remove", "removeModel", "Keep", "keepModel");
+  list.removeMessage = list.removePanel->findChild("Message")->getComponent<Text>();
 
   // Over everything, and it takes every touch while it shows.
   Image& loading = image(canvas, "LoadingPanel", fill(), glm::vec4(0.93f, 0.95f, 0.98f, 1.0f));
@@ -191,6 +201,32 @@ void makePanels(SceneObject& canvas, ListManager& list) {
   spinner.font = kIconFont;
   spinner.object().addComponent<IconRotater>();
   list.loadingPanel = &loading.object();
+}
+
+// Over the top of the grid while a model of the player's own is imported: a bar that fills
+// with the file's name on it. And, in the grid's place, where to put models while there are none.
+void makeMyModelsViews(SceneObject& canvas, ModelShelf& shelf) {
+  SceneObject& content = *canvas.findChild("BackgroundPanel");
+  Image& card =
+      image(content, "ImportProgress",
+            {.anchorMin = {0.5f, 1}, .anchorMax = {0.5f, 1}, .position = {0, -330}, .size = {940, 96}},
+            palette::kShade);
+  card.raycastTarget = false;
+  Image& bar = image(card.object(), "Bar", fill(8), palette::kAccent);
+  bar.raycastTarget = false;
+  bar.type = Image::Type::Filled;
+  bar.fillMethod = Image::FillMethod::Horizontal;
+  bar.fillOrigin = Image::FillOrigin::Left;
+  bar.fillAmount = 0.0f;
+  shelf.progressBar = bar;
+  shelf.progressText = label(card.object(), "Message", fill(12), "", 40, palette::kWhite);
+  shelf.progressPanel = &card.object();
+  card.object().setActive(false);
+
+  Text& empty = label(*content.findChild("GridFrame"), "EmptyView", fill(30), "", 40, kPanelInk);
+  shelf.emptyText = empty;
+  shelf.emptyView = &empty.object();
+  empty.object().setActive(false);
 }
 
 void makeToast(SceneObject& canvas) {
@@ -219,6 +255,10 @@ void buildGalleryScene(Engine& engine) {
   list.privacyPolicyAddress = Settings::text("addresses.privacyPolicy");
   list.termsOfUseAddress = Settings::text("addresses.termsOfUse");
   list.adsManager = engine.createObject("AdsManager").addComponent<AdsManager>();
+  // Before the grid, so the folder has been looked at when the grid first counts the models.
+  ModelShelf& shelf = engine.createObject("ModelShelf").addComponent<ModelShelf>();
+  shelf.listManager = list;
+  createMyModelsObject(engine);
 
   SceneObject& canvas = engine.createObject("Canvas");
   canvas.addComponent<Canvas>();
@@ -240,6 +280,7 @@ void buildGalleryScene(Engine& engine) {
                                           glm::vec4(1.0f, 0.88f, 0.80f, 1.0f), kSkyTint};
   tint.addComponent<BackGroundEffect>();
   makeContent(canvas, list, engine);
+  makeMyModelsViews(canvas, shelf);
   makePanels(canvas, list);
   makeToast(canvas);
 }

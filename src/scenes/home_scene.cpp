@@ -240,6 +240,7 @@ void buildHomeScene(Engine& engine) {
     home.icon = shared->texture;
   // The ads object, like the other process-wide objects, comes with the first visit only.
   if (!GlobalValues::isScriptPrefabInstantiated) createAdsObject(engine);
+  createMyModelsObject(engine);
 }
 
 }  // namespace bloc

@@ -32,14 +32,17 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/recycling_list.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "play/compare.h"
 #include "play/game_manager.h"
+#include "play/part_card.h"
+#include "play/part_strip.h"
 #include "play/scroller_controller.h"
 #include "playui/ui_manager.h"
-#include "scenes/main_scene_controls.h"
 #include "scenes/group_cheer.h"
+#include "scenes/main_scene_controls.h"
 #include "scenes/main_scene_looks.h"
 #include "scenes/model_ground.h"
 #include "scenes/scenes.h"
@@ -155,11 +158,13 @@ void makeTemplates(Engine& engine, GameManager& game) {
   hold.type = Image::Type::Filled;
   hold.fillAmount = 0.0f;
   partButton.addComponent<Button>();
+  partButton.addComponent<PartCard>();
   // The card faces the screen behind the part, whatever the row's lean.
   const glm::quat lean = quatFromEuler(kStripTilt);
   const glm::vec3 part = partInLeaningButton();
   const glm::vec3 behindPart = glm::inverse(lean) * glm::vec3(part.x, part.y, 0.0f);
-  Image& card = image(partButton, "Card", {.position = glm::vec2(behindPart), .size = glm::vec2(kCardSide)}, kCard);
+  Image& card =
+      image(partButton, "Card", {.position = glm::vec2(behindPart), .size = glm::vec2(kCardSide)}, kCard);
   card.sprite = roundedCard(kSky, false);
   card.transform().setLocalPosition(behindPart);
   card.transform().setLocalRotation(glm::inverse(lean));
@@ -189,34 +194,42 @@ void makeTemplates(Engine& engine, GameManager& game) {
 }
 
 void makeTopBar(SceneObject& canvas, GameManager& game, UIManager& ui) {
-  Image& bar = image(canvas, "TopBar", {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .size = {0, 170}, .pivot = {0.5f, 1}},
-                     kBar);
+  Image& bar = image(canvas, "TopBar",
+                     {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .size = {0, 170}, .pivot = {0.5f, 1}}, kBar);
   bar.raycastTarget = false;
 
   // Child 0 stays in the completion view; the others leave with the play screen.
   SceneObject& icons = widget(bar.object(), "TopIcons", fill());
-  Button& back = iconButton(icons, "Back", {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .position = {85, 0}, .size = {130, 120}},
-                            palette::kInk, kGlyphBack, 72);
+  Button& back =
+      iconButton(icons, "Back",
+                 {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .position = {85, 0}, .size = {130, 120}},
+                 palette::kInk, kGlyphBack, 72);
   back.onClick.addListener(callOn(ui.object(), "back"));
-  Button& done = iconButton(icons, "Done", {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {-85, 0}, .size = {130, 120}},
-                            palette::kAccent, kGlyphView, 72);
+  Button& done =
+      iconButton(icons, "Done",
+                 {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {-85, 0}, .size = {130, 120}},
+                 palette::kAccent, kGlyphView, 72);
   done.onClick.addListener(callOn(game.object(), "done"));
   game.topIcons = &icons;
 
   // The group bar scrolls when a model has more groups than fit between the two icons.
-  SceneObject& groups = widget(bar.object(), "Groups", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {-340, -30}});
+  SceneObject& groups =
+      widget(bar.object(), "Groups", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {-340, -30}});
   groups.addComponent<RectMask>();
   ScrollRect& scroll = groups.addComponent<ScrollRect>();
   scroll.vertical = false;
   scroll.movementType = ScrollRect::MovementType::Clamped;
-  SceneObject& row = widget(groups, "GroupList", {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .size = {100, 140}, .pivot = {0, 0.5f}});
+  SceneObject& row =
+      widget(groups, "GroupList",
+             {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f}, .size = {100, 140}, .pivot = {0, 0.5f}});
   scroll.content = RectTransform::of(row);
   game.groupList = &row;
   groups.addComponent<GroupBarFollow>().game = game;
 
-  Image& track = image(canvas, "ProgressTrack",
-                       {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .position = {0, -170}, .size = {0, 18}, .pivot = {0.5f, 1}},
-                       kTrack);
+  Image& track = image(
+      canvas, "ProgressTrack",
+      {.anchorMin = {0, 1}, .anchorMax = {1, 1}, .position = {0, -170}, .size = {0, 18}, .pivot = {0.5f, 1}},
+      kTrack);
   track.raycastTarget = false;
   Image& progress = image(track.object(), "Progress", fill(), kSelectedGroup);
   progress.type = Image::Type::Filled;
@@ -228,33 +241,47 @@ void makeTopBar(SceneObject& canvas, GameManager& game, UIManager& ui) {
 }
 
 void makeMiddle(SceneObject& canvas, GameManager& game) {
-  SceneObject& icons = widget(canvas, "MiddleIcons", {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {-80, 200}, .size = {130, 130}});
+  SceneObject& icons =
+      widget(canvas, "MiddleIcons",
+             {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {-80, 200}, .size = {130, 130}});
   Button& reset = iconButton(icons, "Reset", fill(), palette::kInk, kGlyphReset, 72);
   reset.onClick.addListener(callOn(game.object(), "reset"));
   game.middleIcons = &icons;
 
   // Above the model and clear of the controls at the screen's sides.
   // Over the model, under the controls: the ring that points the hint out.
-  Image& finder = image(canvas, "HintFinder", {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .size = {120, 120}}, kFinder);
+  Image& finder =
+      image(canvas, "HintFinder", {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .size = {120, 120}}, kFinder);
   finder.sprite = ringSprite();
   finder.raycastTarget = false;
   finder.setEnabled(false);
   finder.object().addComponent<HintFinder>().game = game;
 
-  game.appricationText = label(canvas, "Appreciation", {.position = {0, 560}, .size = {900, 160}}, "", 88, kWord);
+  game.appricationText =
+      label(canvas, "Appreciation", {.position = {0, 560}, .size = {900, 160}}, "", 88, kWord);
 }
 
 void makeStrip(SceneObject& canvas, GameManager& game) {
   // The banner keeps the bottom edge; the strip stands on it.
   Image& back = image(canvas, "Scroller",
-                      {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, AdsDemoScript::kBannerReserve},
-                       .size = {0, kStripHeight}, .pivot = {0.5f, 0}},
+                      {.anchorMin = {0, 0},
+                       .anchorMax = {1, 0},
+                       .position = {0, AdsDemoScript::kBannerReserve},
+                       .size = {0, kStripHeight},
+                       .pivot = {0.5f, 0}},
                       kStrip);
   SceneObject& scroller = back.object();
   scroller.addComponent<ScrollerController>();
   ScrollRect& scroll = scroller.addComponent<ScrollRect>();
   scroll.vertical = false;
   scroll.movementType = ScrollRect::MovementType::Clamped;
+  // Only the cards on view, and one more on either side, exist as widgets.
+  RecyclingList& cards = scroller.addComponent<RecyclingList>();
+  cards.axis = RecyclingList::Axis::Horizontal;
+  cards.paddingTop = cards.paddingBottom = 4.0f;
+  cards.spacing = 4.0f;
+  cards.margin = kCardSide + cards.spacing;
+  scroller.addComponent<PartStrip>().game = game;
 
   // The cards sit to the right of their buttons; the scroll view's window onto the row moves
   // left as far, so the first and last cards keep the same margin from the strip's ends, while
@@ -267,23 +294,26 @@ void makeStrip(SceneObject& canvas, GameManager& game) {
   SceneObject& viewport = widget(clip, "Viewport", window);
   scroll.viewport = RectTransform::of(viewport);
   // The row runs where its cards stand in the middle of the strip.
-  SceneObject& content = widget(viewport, "Content", {.anchorMin = {0, 0.5f}, .anchorMax = {0, 0.5f},
-                                                      .position = {0, -part.y * kStripScale},
-                                                      .size = {100, kCardSide}, .pivot = {0, 0.5f}});
+  SceneObject& content = widget(viewport, "Content",
+                                {.anchorMin = {0, 0.5f},
+                                 .anchorMax = {0, 0.5f},
+                                 .position = {0, -part.y * kStripScale},
+                                 .size = {100, kCardSide},
+                                 .pivot = {0, 0.5f}});
   content.transform().setLocalScale(glm::vec3(kStripScale));
   content.transform().setLocalEulerAngles(kStripTilt);
   scroll.content = RectTransform::of(content);
-  ScrollerController& controller = *scroller.getComponent<ScrollerController>();
-  controller.padding = 4.0f;
-  controller.spacing = 4.0f;
   game.buttonList = &content;
 }
 
 // The completion view's row: home, and the picture of the model to share or to save.
 void makeBottomIcons(SceneObject& canvas, GameManager& game, UIManager& ui) {
   SceneObject& icons = widget(canvas, "BottomIcons",
-                              {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .position = {0, 80 + AdsDemoScript::kBannerReserve},
-                               .size = {0, 220}, .pivot = {0.5f, 0}});
+                              {.anchorMin = {0, 0},
+                               .anchorMax = {1, 0},
+                               .position = {0, 80 + AdsDemoScript::kBannerReserve},
+                               .size = {0, 220},
+                               .pivot = {0.5f, 0}});
   SceneObject& controls = ui.object();
   iconButton(icons, "Home", {.position = {-320, 0}, .size = {260, 160}}, palette::kInk, kGlyphHome, 88)
       .onClick.addListener(callOn(controls, "home"));
@@ -312,6 +342,7 @@ void buildMainScene(Engine& engine) {
   engine.createObject("EventSystem").addComponent<EventSystem>();
   // One player per process: the home screen's, unless this scene was opened first.
   if (!MusicManager::controller) createMusicObject(engine);
+  createMyModelsObject(engine);
 
   UIManager& ui = makeUiManager(engine);
   GameManager& game = makeCamera(engine);

@@ -22,6 +22,9 @@ SceneObject& createMusicTemplate(Engine& engine);
 void makeInstallPanel(Engine& engine, MoveJSON& installer);
 // The creator of the process's ads object; the object itself is made once, by the first one.
 SceneObject& createAdsObject(Engine& engine);
+// The process's object that takes files dropped onto the window, made once by the first scene
+// that asks.
+SceneObject& createMyModelsObject(Engine& engine);
 // Owned by the current scene; copies start inactive and open with openTutorialPanel.
 SceneObject& createTutorialPanelTemplate(Engine& engine);
 

@@ -49,7 +49,9 @@ TEST_F(SharedVoxExport, EveryModelGivesALevelTheGameAcceptsAndNotAVoxIsRefused) 
     Result<ExportReport> report = exportAuthoringFile(engine, entry.path(), options);
     if (entry.path().filename() == "not_a.vox") {
       EXPECT_FALSE(report.ok());
-      if (!report) EXPECT_NE(report.error().find("not_a.vox"), std::string::npos) << report.error();
+      if (!report) {
+        EXPECT_NE(report.error().find("not_a.vox"), std::string::npos) << report.error();
+      }
       continue;
     }
     ASSERT_TRUE(report.ok()) << report.error();

@@ -99,7 +99,9 @@ TEST(FitForPlay, MergesNearColoursBeforeTheModelGetsCoarser) {
   // The more common shade stays; the blue voxel keeps its colour.
   for (const VoxelBox& box : allBoxes(*fitted)) {
     EXPECT_TRUE(box.colour == kRed || box.colour == kBlue);
-    if (box.min.x == 10) EXPECT_EQ(box.colour, kBlue);
+    if (box.min.x == 10) {
+      EXPECT_EQ(box.colour, kBlue);
+    }
   }
   EXPECT_NE(describeFit(fitted->fit).find(", near colours merged into 2"), std::string::npos)
       << describeFit(fitted->fit);
@@ -142,6 +144,24 @@ TEST(FitForPlay, CoarseCellsBelowTheGroundAndLeftOfTheOriginStayInPlace) {
   EXPECT_LE(low.y, -3);
   EXPECT_GT(high.y, -3);
   EXPECT_GT(low.x, -8 - fitted->fit.cellSize);
+}
+
+// Voxels far apart on both sides of the origin, none of a colour near another's: only cells
+// as large as the model bring it down to a budget below its corners.
+TEST(FitForPlay, AnyModelFitsInTheEndEvenFarApartCorners) {
+  std::vector<PlacedVoxel> corners;
+  const Rgba colours[] = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255}, {255, 255, 0, 255},
+                          {0, 255, 255, 255}, {255, 0, 255, 255}, {0, 0, 0, 255},   {255, 255, 255, 255}};
+  for (int i = 0; i < 8; ++i) {
+    corners.push_back(
+        {{i & 1 ? 300000 : -300000, i & 2 ? 1000 : -1000, i & 4 ? 250000 : -250000}, colours[i]});
+  }
+  for (std::size_t budget : {1u, 2u, 7u}) {
+    Result<FittedBoxes> fitted = fitForPlay(corners, PlayFitOptions{budget}, "corners");
+    ASSERT_TRUE(fitted.ok()) << fitted.error();
+    EXPECT_LE(fitted->fit.parts, budget);
+    EXPECT_GT(fitted->fit.cellSize, 1000);
+  }
 }
 
 TEST(FitForPlay, CoversRandomModelsExactlyWhenNothingIsMerged) {

@@ -20,7 +20,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/io/resources.h"
-#include "platform/io/shipped_files.h"
 #include "play/shapes.h"
 #include "support/temp_dir.h"
 
@@ -109,7 +108,6 @@ TEST_F(SampleVoxLevels, ALargeHouseGetsLargerBoxesAndKeepsItsColours) {
 // The export of the authoring tool and the game's import give the same file for every sample.
 TEST_F(SampleVoxLevels, TheToolsExportWritesTheSameLevelText) {
   Log::setEcho(false);
-  ShippedFiles::reset();
   registerShapeResources();
   test::TempDir out;
   ExportOptions options;
@@ -129,7 +127,6 @@ TEST_F(SampleVoxLevels, TheToolsExportWritesTheSameLevelText) {
     EXPECT_EQ(textOf(report->levelFile), level->levelText);
     ++compared;
   }
-  ShippedFiles::reset();
   Log::setEcho(true);
   EXPECT_GE(compared, 16);
 }

@@ -128,7 +128,7 @@ TEST_F(Gallery, AnOffsetOfZeroMeansNoPromotionTiles) {
 
 TEST_F(Gallery, TheCategoryViewCentresNamesAndLocksNothing) {
   GlobalValues::categories = {"Classic  House", "My Models"};
-  GlobalValues::totalModels = {50, 4};
+  GlobalValues::totalModels = {50, 0};
   GlobalValues::selectedModelsIndex = {0, 0};
   open();
   ASSERT_TRUE(GlobalValues::isCategoryScene);
@@ -138,18 +138,23 @@ TEST_F(Gallery, TheCategoryViewCentresNamesAndLocksNothing) {
   EXPECT_EQ(caption(*first), "Classic  House");
   EXPECT_EQ(caption(*tileAt(1)), "My Models");
   EXPECT_EQ(first->child(2)->getComponentInChildren<Text>(true)->alignment, TextAnchor::MiddleCenter);
-  EXPECT_FALSE(locked(*tileAt(1)));
+  for (int k : {0, 1}) {
+    EXPECT_FALSE(locked(*tileAt(k))) << k;
+    EXPECT_FALSE(tileAt(k)->child(3)->activeSelf()) << "a category cannot be removed";
+  }
   EXPECT_EQ(picture(*first), Resources::load<Sprite>("Category/0").get());
+  EXPECT_EQ(picture(*tileAt(1)), Resources::load<Sprite>("Category/1").get());
 
-  // Choosing the second category loads its four pictures and shows its models.
-  tap(*tileAt(1));
+  // Choosing the first category shows its models, locked as ever.
+  tap(*tileAt(0));
   engine.advance(0.5);
   EXPECT_FALSE(GlobalValues::isCategoryScene);
   EXPECT_EQ(list->title->sprite, list->titleSprites[0]);
   EXPECT_NE(list->titleSprites[0], list->titleSprites[1]);
-  EXPECT_EQ(GlobalValues::currentCategory, 1);
-  EXPECT_EQ(rows->rowCount(), 2);
-  EXPECT_TRUE(locked(*tileAt(2))) << "models of a category lock as in the first";
+  EXPECT_EQ(GlobalValues::currentCategory, 0);
+  EXPECT_EQ(rows->rowCount(), 29);
+  EXPECT_TRUE(locked(*modelTile(2)));
+  EXPECT_FALSE(modelTile(2)->child(3)->activeSelf()) << "a shipped model cannot be removed";
   // Back, and Escape, lead from the models to the categories and then home.
   key(Key::Escape);
   EXPECT_TRUE(GlobalValues::isCategoryScene);

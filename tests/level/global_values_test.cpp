@@ -45,9 +45,10 @@ TEST(GlobalValues, DefaultsOfTheShippedGame) {
   const StartingValues& start = atStart();
   EXPECT_FALSE(start.isAmazon);
   EXPECT_EQ(start.adsOffset, 8);
-  EXPECT_EQ(start.categories, std::vector<std::string>{"Classic  House"});
-  EXPECT_EQ(start.totalModels, std::vector<int32_t>{50});
-  EXPECT_EQ(start.selectedModelsIndex, std::vector<int32_t>{0});
+  // The shipped houses, and the player's own models, none until the catalogue counts them.
+  EXPECT_EQ(start.categories, (std::vector<std::string>{"Classic  House", "My Models"}));
+  EXPECT_EQ(start.totalModels, (std::vector<int32_t>{50, 0}));
+  EXPECT_EQ(start.selectedModelsIndex, (std::vector<int32_t>{0, 0}));
   EXPECT_EQ(start.currentCategory, 0);
   EXPECT_EQ(start.currentModel, 1);
   EXPECT_TRUE(start.isCategoryScene);

@@ -62,13 +62,15 @@ class Installation : public ::testing::Test {
  protected:
   Installation() {
     GlobalValues::totalModels = {3, 2};
+    GlobalValues::shippedCategories = 2;
     for (auto [c, m] : kFiles) writeAll(shippedFile(c, m), levelText(c, m));
     test::shipFolder(shipped.path());
     DataFolders::configure(persistent.path());
   }
   ~Installation() override {
     LevelInstallation::wait();
-    GlobalValues::totalModels = {50};
+    GlobalValues::totalModels = {50, 0};
+    GlobalValues::shippedCategories = 1;
     Prefs::use(nullptr);
     ShippedFiles::reset();
   }

@@ -29,7 +29,7 @@ TEST_F(HomeScene, FirstVisitMakesTheProcessWideObjectsOnceAndLaterVisitsNone) {
   ASSERT_TRUE(MusicManager::controller);
   MusicManager* player = MusicManager::controller.get();
   EXPECT_TRUE(GlobalValues::isScriptPrefabInstantiated);
-  EXPECT_EQ(GlobalValues::listofList.size(), 1u) << "one picture list per category";
+  EXPECT_EQ(GlobalValues::listofList.size(), 2u) << "one picture list per category";
   EXPECT_TRUE(player->backgroundSource->isPlaying());
 
   // The ads creator starts on the first frame and makes the ads object on the second.
@@ -84,9 +84,15 @@ TEST_F(HomeScene, ToggleStartFromTheirKeysWithoutWritingThem) {
   };
   for (const Case& c : {Case{}, Case{0, 1, 0}, Case{1, 0, 1}, Case{7, 0, 2}}) {
     ASSERT_TRUE(Prefs::deleteAll());
-    if (c.music) ASSERT_TRUE(Prefs::setInt("IsMusicOn", *c.music));
-    if (c.sound) ASSERT_TRUE(Prefs::setInt("IsSoundOn", *c.sound));
-    if (c.longPress) ASSERT_TRUE(Prefs::setInt("IsLongPress", *c.longPress));
+    if (c.music) {
+      ASSERT_TRUE(Prefs::setInt("IsMusicOn", *c.music));
+    }
+    if (c.sound) {
+      ASSERT_TRUE(Prefs::setInt("IsSoundOn", *c.sound));
+    }
+    if (c.longPress) {
+      ASSERT_TRUE(Prefs::setInt("IsLongPress", *c.longPress));
+    }
     Home& screen = open();
     // On exactly when the stored number is 1; a fresh install has every setting on.
     EXPECT_EQ(screen.music->isOn(), c.music.value_or(1) == 1);

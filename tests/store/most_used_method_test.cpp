@@ -189,7 +189,9 @@ TEST_F(StoreLinks, RateRuleAsksAfterSixGamesUntilRated) {
     SCOPED_TRACE(testing::Message() << c.played << " played, rated " << c.rated.value_or(-1));
     ASSERT_TRUE(Prefs::deleteAll());
     ASSERT_TRUE(Prefs::setInt("gpcount", c.played));
-    if (c.rated) ASSERT_TRUE(Prefs::setInt("israted1", *c.rated));
+    if (c.rated) {
+      ASSERT_TRUE(Prefs::setInt("israted1", *c.rated));
+    }
     EXPECT_EQ(links.ShouldShowRate(), c.ask);
   }
   EXPECT_FALSE(links.shouldShowLeaderboard());

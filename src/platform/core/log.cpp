@@ -45,6 +45,9 @@ std::string fileLine(const LogEntry& entry) {
   return line;
 }
 
+// Always called with the store locked, so SDL's log, which makes its lock on first use, is never
+// entered by two threads at once. SDL_Quit would destroy that lock under a worker still logging
+// at exit; the platform quits SDL's subsystems one by one and never calls it.
 void echo(LogLevel level, const std::string& text, const std::string& context) {
   SDL_LogMessage(SDL_LOG_CATEGORY_APPLICATION,
                  level == LogLevel::Error ? SDL_LOG_PRIORITY_ERROR : SDL_LOG_PRIORITY_INFO, "%s%s%s",

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/input/button_edges.h"
@@ -32,6 +33,9 @@ struct InputState {
   glm::vec2 mouseDelta{0.0f};
   glm::vec2 scrollPending{0.0f};
   glm::vec2 scrollFrame{0.0f};
+
+  std::vector<std::filesystem::path> dropsPending;  // not yet seen by a frame
+  std::vector<std::filesystem::path> drops;         // seen, not yet taken
 
   std::set<std::string, std::less<>> unknownAxes;
   bool claimed = false;
@@ -104,6 +108,9 @@ void Input::handleEvent(const InputEvent& e) {
     case InputEvent::Type::ScreenSize:
       setScreenSize(e.width, e.height);
       break;
+    case InputEvent::Type::FileDrop:
+      if (!e.path.empty()) s.dropsPending.emplace_back(e.path);
+      break;
   }
 }
 
@@ -132,6 +139,8 @@ void Input::beginFrame() {
   }
   s.scrollFrame = s.scrollPending;
   s.scrollPending = glm::vec2(0.0f);
+  s.drops.insert(s.drops.end(), s.dropsPending.begin(), s.dropsPending.end());
+  s.dropsPending.clear();
 }
 
 void Input::reset() {
@@ -144,6 +153,8 @@ void Input::reset() {
   s.mouseSeen = s.mouseShown = false;
   s.mouseLatest = s.mouseFrame = s.mouseDelta = glm::vec2(0.0f);
   s.scrollPending = s.scrollFrame = glm::vec2(0.0f);
+  s.dropsPending.clear();
+  s.drops.clear();
 }
 
 void Input::claimFrame() { state().claimed = true; }
@@ -183,6 +194,8 @@ bool Input::getMouseButtonUp(int button) {
 }
 glm::vec2 Input::mousePosition() { return state().mouseFrame; }
 glm::vec2 Input::mouseScrollDelta() { return state().claimed ? glm::vec2(0.0f) : state().scrollFrame; }
+
+std::vector<std::filesystem::path> Input::takeDroppedFiles() { return std::exchange(state().drops, {}); }
 
 bool Input::getKey(Key key) { return !state().claimed && state().keys.held(static_cast<std::size_t>(key)); }
 bool Input::getKeyDown(Key key) {

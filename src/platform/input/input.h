@@ -14,9 +14,11 @@
 //
 // Main thread only. The app wires the frame with engine.setInputStage([] { Input::beginFrame(); }).
 
+#include <filesystem>
 #include <glm/vec2.hpp>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/input/input_event.h"
 #include "platform/input/screen.h"
@@ -72,6 +74,11 @@ class Input {
   static glm::vec2 mousePosition();
   // Wheel notches this frame; y positive up (away from the user).
   static glm::vec2 mouseScrollDelta();
+
+  // Files dropped onto the window, oldest first, each handed out once. A drop shows from the
+  // frame after it, like any event, and waits until it is taken, so one that arrives while a
+  // scene loads is not lost.
+  static std::vector<std::filesystem::path> takeDroppedFiles();
 
   static bool getKey(Key key);
   static bool getKeyDown(Key key);

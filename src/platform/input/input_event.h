@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <glm/vec2.hpp>
+#include <string>
+#include <utility>
 
 namespace bloc {
 
@@ -29,6 +31,7 @@ struct InputEvent {
     KeyDown,
     KeyUp,
     ScreenSize,
+    FileDrop,  // a file dropped onto the window
   };
 
   Type type = Type::MouseMove;
@@ -41,6 +44,7 @@ struct InputEvent {
   Key key = Key::Escape;     // key events
   int width = 0;             // screen size: pixels
   int height = 0;
+  std::string path;  // file drops: the file, as the system names it
 
   static InputEvent finger(Type type, int64_t pointer, glm::vec2 position) {
     InputEvent e;
@@ -83,6 +87,13 @@ struct InputEvent {
     InputEvent e;
     e.type = Type::KeyUp;
     e.key = key;
+    return e;
+  }
+
+  static InputEvent fileDrop(std::string path) {
+    InputEvent e;
+    e.type = Type::FileDrop;
+    e.path = std::move(path);
     return e;
   }
 

@@ -110,6 +110,10 @@ std::optional<InputEvent> convert(const SDL_Event& e) {
       if (!key) return std::nullopt;
       return e.type == SDL_KEYDOWN ? InputEvent::keyDown(*key) : InputEvent::keyUp(*key);
     }
+    case SDL_DROPFILE:
+      // The name is SDL's to free, after every handler has seen the event.
+      if (!e.drop.file) return std::nullopt;
+      return InputEvent::fileDrop(e.drop.file);
     case SDL_WINDOWEVENT: {
       if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) return std::nullopt;
       int w = e.window.data1, h = e.window.data2;

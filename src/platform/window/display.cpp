@@ -222,6 +222,7 @@ void Display::pollEvents(const EventHandler& handler) {
     const DisplayEventKind kind = kindOf(event);
     if (kind == DisplayEventKind::Resized) refreshSize();
     if (handler) handler(DisplayEvent{kind, &event});
+    if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) SDL_free(event.drop.file);
   }
 }
 

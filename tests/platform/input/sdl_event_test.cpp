@@ -179,5 +179,30 @@ TEST_F(InputTest, SdlWindowSizeChangeSetsTheScreen) {
   EXPECT_EQ(Input::getTouch(0).position, glm::vec2(300, 500));
 }
 
+TEST_F(InputTest, SdlDroppedFilesShowFromTheNextFrameAndAreTakenOnce) {
+  char first[] = "/home/player/deer.vox";
+  char second[] = "/tmp/a b/house.vox";
+  SDL_Event e{};
+  e.type = SDL_DROPFILE;
+  e.drop.file = first;
+  send(e);
+  EXPECT_TRUE(Input::takeDroppedFiles().empty()) << "not before the frame that sees it";
+  e.drop.file = second;
+  send(e);
+  e.drop.file = nullptr;
+  send(e);
+  Input::beginFrame();
+  // Frames pass without anyone taking them (a scene loads): they wait.
+  Input::beginFrame();
+  const std::vector<std::filesystem::path> taken = Input::takeDroppedFiles();
+  EXPECT_EQ(taken, (std::vector<std::filesystem::path>{first, second}));
+  EXPECT_TRUE(Input::takeDroppedFiles().empty());
+
+  Input::handleEvent(InputEvent::fileDrop("/tmp/cat.vox"));
+  Input::reset();
+  Input::beginFrame();
+  EXPECT_TRUE(Input::takeDroppedFiles().empty()) << "a reset forgets drops too";
+}
+
 }  // namespace
 }  // namespace bloc

@@ -80,7 +80,9 @@ TEST_F(VideoPlayerTest, PicturesArriveAtTheClipsRateAndTheClipEnds) {
     const double clock = kStep * static_cast<double>(i + 1);
     SCOPED_TRACE(testing::Message() << "at " << clock << " s");
     EXPECT_LE(serials[i], static_cast<std::int64_t>(clock * 10.0 + 1e-6) + 1);
-    if (i > 0) EXPECT_GE(serials[i], serials[i - 1]);
+    if (i > 0) {
+      EXPECT_GE(serials[i], serials[i - 1]);
+    }
   }
   // The decoder runs ahead of the clock; on a busy machine a picture may still come too late
   // to be shown before the next one is due.
@@ -163,6 +165,27 @@ TEST_F(VideoPlayerTest, ClipsThatCannotPlayAreLoggedAndLeaveThePlayerUsable) {
   player->play();
   playFor(0.5);
   EXPECT_GT(player->frame().serial, 0) << "a good clip plays after bad ones";
+}
+
+// The game's own clips are read through the shipped files, by name, as an app package is.
+TEST_F(VideoPlayerTest, AShippedClipIsReadByItsShippedName) {
+  if (!test::makeTestClip(dir_ / "resources/Video/pattern.webm", kWidth, kHeight)) {
+    GTEST_SKIP() << "Debian's ffmpeg command makes the test clip";
+  }
+  test::shipFolder(dir_.path());
+  player->clip = "Video/pattern";
+  player->play();
+  ASSERT_TRUE(player->isPlaying());
+  playFor(0.5);
+  EXPECT_GT(player->frame().serial, 0);
+
+  // A clip put into the shipped folder after its index was made is no shipped file.
+  std::filesystem::rename(dir_ / "resources/Video/pattern.webm", dir_ / "resources/Video/later.webm");
+  player->clip = "Video/later";
+  Log::clear();
+  player->play();
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_TRUE(Log::contains("clip not found: \"Video/later\"", LogLevel::Error));
 }
 
 }  // namespace
