@@ -99,9 +99,9 @@ void PartStrip::tint(PartCard& card) const {
   const auto* plain = game->colorButtonPrefab->getComponent<Image>();
   if (due) {
     picture->color = glm::vec4(1.0f);
-  } else if (card.part - shown_.already < reusedPlaces_ || !plain) {
+  } else if (card.part - shown_.already < reusedPlaces_) {
     picture->color = GameManager::kReusedButtonColour;
-  } else {
+  } else if (plain) {
     picture->color = plain->color;
   }
 }
