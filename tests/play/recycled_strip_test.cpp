@@ -85,6 +85,33 @@ TEST_F(RecycledStrip, OnlyTheCardsOnViewAreWidgetsAndEachShowsItsPartWherever) {
   EXPECT_TRUE(cardsShowTheirParts());
 }
 
+TEST_F(RecycledStrip, CardsShowTheirPartsAllAlongAGlideAndAPressStopsItUnderTheFinger) {
+  open({200});
+  engine.advance(0.4);
+  strip->inertia = true;
+  strip->movementType = ScrollRect::MovementType::Clamped;
+  // A quick flick to the left: the strip glides on after the finger lifts.
+  const glm::vec2 at = centreOf(strip->object());
+  down(at);
+  moveTo(at + glm::vec2(-12, 0));
+  for (int i = 1; i <= 4; ++i) moveTo(at + glm::vec2(-12.0f - 60.0f * static_cast<float>(i), 0));
+  up(at + glm::vec2(-252, 0));
+  ASSERT_LT(strip->velocity().x, -100.0f);
+  for (int i = 0; i < 30; ++i) {
+    frame();
+    ASSERT_TRUE(cardsShowTheirParts()) << "frame " << i;
+  }
+  ASSERT_NE(strip->velocity().x, 0.0f) << "still gliding";
+  SceneObject& pressed = *shownCards()[2];
+  const glm::vec2 on = centreOf(pressed);
+  down(on);
+  EXPECT_EQ(strip->velocity(), glm::vec2(0.0f));
+  engine.advance(0.5);
+  EXPECT_EQ(centreOf(pressed), on);
+  up(on);
+  EXPECT_TRUE(cardsShowTheirParts());
+}
+
 TEST_F(RecycledStrip, AGroupLargerThanTheScreenIsPlayedCardByCardFromTheStart) {
   open({12, 2});
   engine.advance(0.4);
