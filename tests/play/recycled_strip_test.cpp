@@ -2,6 +2,8 @@
 // each shows the part its place says whatever the strip went through, and the strip brings the
 // next part's card back into view when its hint shows.
 
+#include <random>
+
 #include "play/play_fixture.h"
 
 namespace bloc {
@@ -110,6 +112,73 @@ TEST_F(RecycledStrip, CardsShowTheirPartsAllAlongAGlideAndAPressStopsItUnderTheF
   EXPECT_EQ(centreOf(pressed), on);
   up(on);
   EXPECT_TRUE(cardsShowTheirParts());
+}
+
+// A long run of what a player does, in an order drawn from a fixed seed: scrolling with the
+// finger or a flick, dropping the next part far away or home, waiting. After each step the
+// cards on view show their parts in order and the strip's places are the parts still to place.
+TEST_F(RecycledStrip, AnyOrderOfScrollsDropsAndPausesKeepsEveryCardRight) {
+  open({30, 7, 12});
+  engine.advance(0.4);
+  strip->inertia = true;
+  strip->movementType = ScrollRect::MovementType::Clamped;
+  std::mt19937 draw(17);
+  const auto chance = [&](int n) { return static_cast<int>(draw() % static_cast<unsigned>(n)); };
+  int placed = 0;
+  for (int step = 0; step < 320 && placed < 49; ++step) {
+    SCOPED_TRACE(step);
+    const int k = game->numberofPartCompletedInRequiredGroup;
+    const int action = chance(5);
+    // To drop a part the player first finds its card.
+    if ((action == 2 || action == 3) && game->canPickUp(k) && !onView(k)) {
+      cardList->setScrollPosition(0.0f);
+      frame();
+    }
+    const bool due = game->canPickUp(k) && onView(k);
+    switch (action) {
+      case 0: {  // a finger scrolls from somewhere on the strip
+        const glm::vec2 at = centreOf(strip->object()) + glm::vec2(static_cast<float>(chance(800) - 400), 0);
+        const glm::vec2 to = at + glm::vec2(static_cast<float>(chance(1200) - 600), 0);
+        down(at);
+        moveTo(at + glm::vec2(to.x > at.x ? 12 : -12, 0));
+        dragTo(at, to, 1 + chance(4));
+        up(to);
+        break;
+      }
+      case 1:  // back where the finger once was
+        cardList->setScrollPosition(static_cast<float>(chance(6000)));
+        break;
+      case 2:
+        if (!due) break;
+        pickUp(k - game->alreadyCompletedInRequiredGroup);
+        EXPECT_EQ(std::ranges::find(cards->parts(), k), cards->parts().end()) << "its place closed up";
+        carryTo(group(game->numberofGroupCompleted).child(k)->transform().position() + glm::vec3(0, 3, 0));
+        lift();
+        break;
+      case 3:
+        if (!due) break;
+        placeNextPart();
+        ++placed;
+        break;
+      default:
+        engine.advance(0.1 * chance(8));
+    }
+    frame();
+    EXPECT_EQ(game->numberofPartCompletedInDiagram, placed);
+    std::vector<int32_t> waiting;
+    if (game->numberofGroupCompleted < 3) {
+      for (int32_t p = game->numberofPartCompletedInRequiredGroup; p < game->totalPartInRequiredGroup; ++p)
+        waiting.push_back(p);
+    }
+    ASSERT_EQ(cards->parts(), waiting) << "every part still to place has its place, in order";
+    if (!waiting.empty() && !shownCards().empty()) ASSERT_TRUE(cardsShowTheirParts());
+    EXPECT_LE(game->buttonList->childCount(), 8u);
+    if (SceneObject* next = cards->cardOf(game->numberofPartCompletedInRequiredGroup)) {
+      if (game->canPickUp(game->numberofPartCompletedInRequiredGroup))
+        EXPECT_EQ(pictureColour(next), glm::vec4(1.0f));
+    }
+  }
+  EXPECT_GT(placed, 37) << "the run went on into the third group";
 }
 
 TEST_F(RecycledStrip, AGroupLargerThanTheScreenIsPlayedCardByCardFromTheStart) {
