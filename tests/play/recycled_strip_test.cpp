@@ -114,34 +114,45 @@ TEST_F(RecycledStrip, CardsShowTheirPartsAllAlongAGlideAndAPressStopsItUnderTheF
   EXPECT_TRUE(cardsShowTheirParts());
 }
 
-// A long run of what a player does, in an order drawn from a fixed seed: scrolling with the
-// finger or a flick, dropping the next part far away or home, waiting. After each step the
-// cards on view show their parts in order and the strip's places are the parts still to place.
-TEST_F(RecycledStrip, AnyOrderOfScrollsDropsAndPausesKeepsEveryCardRight) {
+// A long run of what a player does, in an order drawn from a seed: scrolling with the finger
+// or a flick, resting a finger on the strip, dropping the next part far away or home, looking
+// at a finished group and coming back, waiting. After each step the cards on view show their
+// parts in order and the strip's places are the parts still to place.
+class PlayerRun : public RecycledStrip, public ::testing::WithParamInterface<unsigned> {
+ protected:
+  SceneObject& playingGroupButton() const { return *groupButton(game->numberofGroupCompleted); }
+  bool playingOnView() const { return game->requiredGroup.get() == &group(game->numberofGroupCompleted); }
+};
+
+TEST_P(PlayerRun, AnyOrderOfScrollsDropsViewsAndPausesKeepsEveryCardRight) {
   open({30, 7, 12});
   engine.advance(0.4);
   strip->inertia = true;
   strip->movementType = ScrollRect::MovementType::Clamped;
-  std::mt19937 draw(17);
+  std::mt19937 draw(GetParam());
   const auto chance = [&](int n) { return static_cast<int>(draw() % static_cast<unsigned>(n)); };
   int placed = 0;
-  for (int step = 0; step < 320 && placed < 49; ++step) {
+  for (int step = 0; step < 400 && placed < 49; ++step) {
     SCOPED_TRACE(step);
-    const int k = game->numberofPartCompletedInRequiredGroup;
-    const int action = chance(5);
-    // To drop a part the player first finds its card.
-    if ((action == 2 || action == 3) && game->canPickUp(k) && !onView(k)) {
-      cardList->setScrollPosition(0.0f);
-      frame();
+    const int action = chance(7);
+    // To drop a part the player first comes back to the group and finds its card.
+    if (action == 2 || action == 3) {
+      if (!playingOnView()) tap(centreOf(playingGroupButton()));
+      const int k = game->numberofPartCompletedInRequiredGroup;
+      if (game->canPickUp(k) && !onView(k)) {
+        cardList->setScrollPosition(0.0f);
+        frame();
+      }
     }
-    const bool due = game->canPickUp(k) && onView(k);
+    const int k = game->numberofPartCompletedInRequiredGroup;
+    const bool due = playingOnView() && game->canPickUp(k) && onView(k);
+    const glm::vec2 onStrip = centreOf(strip->object()) + glm::vec2(static_cast<float>(chance(800) - 400), 0);
     switch (action) {
       case 0: {  // a finger scrolls from somewhere on the strip
-        const glm::vec2 at = centreOf(strip->object()) + glm::vec2(static_cast<float>(chance(800) - 400), 0);
-        const glm::vec2 to = at + glm::vec2(static_cast<float>(chance(1200) - 600), 0);
-        down(at);
-        moveTo(at + glm::vec2(to.x > at.x ? 12 : -12, 0));
-        dragTo(at, to, 1 + chance(4));
+        const glm::vec2 to = onStrip + glm::vec2(static_cast<float>(chance(1200) - 600), 0);
+        down(onStrip);
+        moveTo(onStrip + glm::vec2(to.x > onStrip.x ? 12 : -12, 0));
+        dragTo(onStrip, to, 1 + chance(4));
         up(to);
         break;
       }
@@ -160,13 +171,26 @@ TEST_F(RecycledStrip, AnyOrderOfScrollsDropsAndPausesKeepsEveryCardRight) {
         placeNextPart();
         ++placed;
         break;
+      case 4:  // a finger rests on the strip
+        down(onStrip);
+        engine.advance(0.1 * chance(20));
+        up(onStrip);
+        break;
+      case 5:  // a look at a finished group, or back to the one being played
+        if (!playingOnView()) {
+          tap(centreOf(playingGroupButton()));
+        } else if (game->numberofGroupCompleted > 0) {
+          tap(centreOf(*groupButton(chance(game->numberofGroupCompleted))));
+        }
+        break;
       default:
         engine.advance(0.1 * chance(8));
     }
     frame();
     EXPECT_EQ(game->numberofPartCompletedInDiagram, placed);
+    if (!strip->object().activeInHierarchy()) continue;
     std::vector<int32_t> waiting;
-    if (game->numberofGroupCompleted < 3) {
+    if (game->numberofPartCompletedInDiagram < game->totalPartInDiagram) {
       for (int32_t p = game->numberofPartCompletedInRequiredGroup; p < game->totalPartInRequiredGroup; ++p)
         waiting.push_back(p);
     }
@@ -180,6 +204,8 @@ TEST_F(RecycledStrip, AnyOrderOfScrollsDropsAndPausesKeepsEveryCardRight) {
   }
   EXPECT_GT(placed, 37) << "the run went on into the third group";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PlayerRun, ::testing::Values(17u, 5u, 23u, 101u));
 
 TEST_F(RecycledStrip, AGroupLargerThanTheScreenIsPlayedCardByCardFromTheStart) {
   open({12, 2});
