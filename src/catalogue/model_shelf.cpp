@@ -17,8 +17,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/io/atomic_file.h"
+#include "platform/io/resources.h"
 #include "platform/render/camera.h"
 #include "platform/render/layers.h"
+#include "platform/render/mesh.h"
 #include "platform/render/render_target.h"
 #include "platform/render/screen_capture.h"
 #include "platform/render/sprite.h"
@@ -188,7 +190,10 @@ Routine ModelShelf::adding() {
     auto target = std::make_shared<RenderTarget>(model_picture::kPictureSize, model_picture::kPictureSize);
     camera->targetTexture = target;
     camera->cullingMask = layerBit(kPictureLayer);
-    Result<AuthoringObjects> built = buildAuthoringScene(*model, engine());
+    // The meshes the play scene draws the model with.
+    Result<AuthoringObjects> built = buildAuthoringScene(*model, engine(), [](int32_t mesh) {
+      return Resources::load<Mesh>("Meshes/" + std::to_string(mesh));
+    });
     if (built) {
       built->holder->setParent(&rig, false);
       setLayer(rig, kPictureLayer);

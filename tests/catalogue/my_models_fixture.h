@@ -3,6 +3,7 @@
 // and .vox files made on the spot: boxes of voxels of one colour, dropped onto the window
 // through the input's event path or put into the "My Models" folder.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
