@@ -184,8 +184,8 @@ Routine ModelShelf::adding() {
       for (AuthoringPart& part : group.parts) part.colour = model_picture::muted(part.colour);
     SceneObject& rig = engine().createObject("ModelPicture");
     const float reach = model_picture::reach(*model);
-    SceneObject& eye =
-        model_picture::addCameraAndLight(engine(), glm::vec3(0.0f), model_picture::distanceFor(reach), &rig);
+    SceneObject& eye = model_picture::addCameraAndLight(
+        engine(), glm::vec3(0.0f), model_picture::distanceFor(reach, model_picture::kWholeModel), &rig);
     Camera* camera = eye.getComponent<Camera>();
     auto target = std::make_shared<RenderTarget>(model_picture::kPictureSize, model_picture::kPictureSize);
     camera->targetTexture = target;

@@ -290,24 +290,26 @@ TEST_F(MyModelsGallery, StartingOverAFinishedModelShowsItsOwnPictureAgain) {
   EXPECT_EQ(GlobalValues::currentModel, 0);
 }
 
-TEST_F(MyModelsGallery, AnImportGoesOnWhileThePlayerLeavesAndIsAddedOnTheNextVisit) {
+TEST_F(MyModelsGallery, AModelDroppedDuringPlayIsImportedAndAddedBackInTheCatalogue) {
   openMyModels();
+  drop(elsewhere("boat.vox", boxModel(3, 2, 2)));
+  settle();
+  tap(*myTile(0));
+  for (int i = 0; i < 5 && engine.sceneName() != "Main"; ++i) engine.frame(kStep);
+  ASSERT_EQ(engine.sceneName(), "Main");
+
   drop(elsewhere("ship.vox", boxModel(6, 3, 3)));
-  // Away at once: to the categories, then home.
-  key(Key::Escape);
-  key(Key::Escape);
-  for (int i = 0; i < 3 && engine.sceneName() != "Home"; ++i) engine.frame(kStep);
-  ASSERT_EQ(engine.sceneName(), "Home");
+  EXPECT_EQ(toastText(), "Adding ship.vox to My Models");
   ModelImport::waitIdle();
   for (int i = 0; i < 5; ++i) engine.frame(kStep);
-  EXPECT_FALSE(Prefs::hasKey("M1-0")) << "added only where the catalogue shows it";
+  EXPECT_EQ(engine.sceneName(), "Main") << "play goes on";
+  EXPECT_FALSE(Prefs::hasKey("M1-1")) << "added where the catalogue shows it";
   EXPECT_TRUE(ModelImport::progress().busy);
 
-  GlobalValues::isCategoryScene = true;
-  openMyModels();
+  open();
   settle();
-  EXPECT_EQ(shownModels(), 1);
-  EXPECT_TRUE(Prefs::hasKey("M1-0"));
+  EXPECT_EQ(shownModels(), 2);
+  EXPECT_EQ(MyModels::shown()[1].file, "ship.vox");
 }
 
 TEST_F(MyModelsGallery, ADropOnTheHomeScreenOpensMyModels) {
