@@ -33,8 +33,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Toasts draw one line per line of text, so long messages are broken between words.
+std::string wrapped(const std::string& text, std::size_t width) {
+  std::string out;
+  std::size_t lineLength = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find_first_of(" \n", at);
+    const std::string word = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (lineLength > 0 && lineLength + 1 + word.size() > width) {
+      out += '\n';
+      lineLength = 0;
+    } else if (lineLength > 0) {
+      out += ' ';
+      ++lineLength;
+    }
+    out += word;
+    lineLength += word.size();
+    if (end == std::string::npos) break;
+    if (text[end] == '\n') {
+      out += '\n';
+      lineLength = 0;
+    }
+    at = end + 1;
+  }
+  return out;
+}
+
 void toast(const std::string& message) {
-  if (Toast::current) Toast::current->Show(message, ModelShelf::kToastSeconds);
+  if (Toast::current)
+    Toast::current->Show(wrapped(message, ModelShelf::kToastLineLength), ModelShelf::kToastSeconds);
 }
 
 // A folder file as it is now: a changed file is a new one.
