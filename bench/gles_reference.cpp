@@ -14,6 +14,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
+#include "platform/render/merged_meshes.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -85,12 +86,17 @@ Result<unsigned> compile(GLenum kind, const char* source) {
   return shader;
 }
 
-void collect(const SceneObject& object, std::vector<const MeshRenderer*>& out) {
+// What draws on its own, and the merged meshes that draw for the rest.
+void collect(const SceneObject& object, std::vector<const MeshRenderer*>& out,
+             std::vector<const MergedMeshes*>& merges) {
   if (!object.activeSelf()) return;
   for (const MeshRenderer* r : object.getComponents<MeshRenderer>()) {
-    if (r->enabled()) out.push_back(r);
+    if (r->enabled() && !r->merged()) out.push_back(r);
   }
-  for (std::size_t i = 0; i < object.childCount(); ++i) collect(*object.child(i), out);
+  for (const MergedMeshes* m : object.getComponents<MergedMeshes>()) {
+    if (m->enabled()) merges.push_back(m);
+  }
+  for (std::size_t i = 0; i < object.childCount(); ++i) collect(*object.child(i), out, merges);
 }
 
 // Whether a renderer clipped to a rectangle of the screen shows in it, as the engine culls.
@@ -137,9 +143,10 @@ Result<std::unique_ptr<GlesReference>> GlesReference::record(const Engine& engin
   glDeleteShader(*fragment);
 
   std::vector<const MeshRenderer*> renderers;
+  std::vector<const MergedMeshes*> merges;
   std::vector<const Camera*> cameras;
   for (const SceneObject* root : engine.roots()) {
-    collect(*root, renderers);
+    collect(*root, renderers, merges);
     std::function<void(const SceneObject&)> walk = [&](const SceneObject& o) {
       if (!o.activeSelf()) return;
       for (const Camera* c : o.getComponents<Camera>()) {
@@ -194,6 +201,15 @@ Result<std::unique_ptr<GlesReference>> GlesReference::record(const Engine& engin
     pass.background = camera->backgroundColor;
     std::map<std::pair<const Mesh*, const Material*>, std::vector<glm::mat4>> pairs;
     std::vector<std::pair<const Mesh*, const Material*>> order;
+    for (const MergedMeshes* merge : merges) {
+      for (const MergedMeshes::Piece& piece : merge->pieces()) {
+        if (!camera->sees(piece.layer)) continue;
+        const auto key = std::pair(piece.mesh.get(), piece.material.get());
+        auto& models = pairs[key];
+        if (models.empty()) order.push_back(key);
+        models.push_back(merge->transform().localToWorld());
+      }
+    }
     for (const MeshRenderer* r : renderers) {
       if (!r->mesh || r->mesh->indices().empty() || !r->sharedMaterial || !camera->sees(r->object().layer))
         continue;

@@ -9,8 +9,11 @@
 // A frame's CPU time is the main thread's: update and render, with the software rasteriser's
 // vertex work, which runs in the caller; its pixel work runs in threads and shows in real time.
 //
-//   play_bench [--quick] [--mirror-floor] [--plain-look] [benchmark flags]
+//   play_bench [--quick] [--mirror-floor] [--plain-look] [--unmerged] [--dome] [benchmark flags]
 //
+// --dome makes the big model here (one voxel a part) even when the .vox file is there.
+// --unmerged draws the finished model part by part, as it was drawn before its still groups
+// merged into a few meshes, to compare the two.
 // --quick imports small models, settles the scene for less time and visits a few shipped
 // models only: the CTest smoke run, which checks that the figures can still be taken.
 
@@ -48,6 +51,7 @@
 #include "platform/io/prefs.h"
 #include "platform/io/resources.h"
 #include "platform/render/headless.h"
+#include "platform/render/merged_meshes.h"
 #include "play/game_manager.h"
 #include "play/shapes.h"
 #include "play_bench_scene.h"
@@ -85,7 +89,7 @@ constexpr bool kSanitized = false;
 struct Settings {
   bool quick = false;
   fs::path vox = fs::path(BLOC_BENCH_VOX_DIR) / "teapot.vox";
-  int domeRadius = 28;  // in place of the .vox file: about 10,000 parts of one voxel
+  int domeRadius = 35;  // in place of the .vox file: about 10,000 parts of one voxel
   bloc::VoxImportOptions import;
   int plateSide = kPlateSide;
   double settleSeconds = 1.0;  // the hint has grown in; the finished model has flown together
@@ -93,6 +97,8 @@ struct Settings {
   int firstFrameRuns = 7;
   bool mirrorFloor = false;  // a mirror under the model, to see what one would cost in play
   bool plainLook = false;    // without the shadow, the edge lines and the sky-and-ground light
+  bool unmerged = false;     // the finished model part by part, as before it merged its meshes
+  bool dome = false;         // the dome made here even when the .vox file is there
 };
 
 struct Memory {
@@ -106,6 +112,8 @@ struct FrameFigures {
   bloc::play_bench::SceneCounts counts;
   double referenceMs = 0.0;  // the bare GLES program's real time for the same draws; 0 if not taken
   int referenceDrawCalls = 0;
+  std::size_t mergedParts = 0;  // drawn through the finished model's merged meshes
+  std::size_t hiddenTriangles = 0;
 };
 
 // The real time a frame of the bare GLES program takes for the draws of `engine`'s scene.
@@ -246,6 +254,7 @@ void Frame(benchmark::State& state, const Level* level, bool finished) {
   }
   if (settings.mirrorFloor) bloc::play_bench::addMirrorFloor(engine);
   if (settings.plainLook) bloc::play_bench::plainLook(engine, *game);
+  if (settings.unmerged) bloc::play_bench::drawUnmerged(*game);
   engine.advance(settings.settleSeconds);
   for (auto _ : state) {
     engine.frame(engine.fixedStep());
@@ -254,6 +263,10 @@ void Frame(benchmark::State& state, const Level* level, bool finished) {
   }
   FrameFigures& figures = frames[benchmarkName("Frame", *level, finished)];
   figures = {renderer.stats(), bloc::play_bench::countNeededBatches(engine)};
+  if (const auto* merged = game->character->getComponent<bloc::MergedMeshes>()) {
+    figures.mergedParts = merged->mergedRenderers();
+    figures.hiddenTriangles = merged->hiddenTriangles();
+  }
   std::tie(figures.referenceMs, figures.referenceDrawCalls) = referenceFrame(engine);
   state.counters["drawCalls"] = figures.stats.drawCalls;
   state.counters["pairs"] = figures.counts.pairs;
@@ -261,6 +274,8 @@ void Frame(benchmark::State& state, const Level* level, bool finished) {
   state.counters["vertices"] = static_cast<double>(figures.stats.vertices);
   state.counters["indices"] = static_cast<double>(figures.stats.indices);
   state.counters["instances"] = figures.stats.instances;
+  // The part strip's cards that exist as widgets: those on view, whatever the group's size.
+  state.counters["cards"] = static_cast<double>(game->buttonList->childCount());
 }
 
 // Every shipped model finished, one frame each after the one that built it: the most vertices
@@ -438,6 +453,9 @@ class PlayReporter : public benchmark::ConsoleReporter {
       std::printf(" (target: at most %lld, %s)", static_cast<long long>(kVertexTarget),
                   verdict(f.stats.vertices <= kVertexTarget));
     }
+    if (finished) {
+      std::printf("; %zu parts merged, %zu triangles left out as hidden", f.mergedParts, f.hiddenTriangles);
+    }
     std::printf("; CPU %.2f ms, real %.2f ms a frame", *cpuTime, *realTime);
     if (f.referenceMs > 0) {
       std::printf("; bare GLES %.2f ms for the same draws (%d calls), engine / limit %.2f", f.referenceMs,
@@ -556,6 +574,10 @@ void readOwnFlags(int& argc, char** argv) {
       settings.mirrorFloor = true;
     } else if (std::strcmp(argv[i], "--plain-look") == 0) {
       settings.plainLook = true;
+    } else if (std::strcmp(argv[i], "--unmerged") == 0) {
+      settings.unmerged = true;
+    } else if (std::strcmp(argv[i], "--dome") == 0) {
+      settings.dome = true;
     } else {
       argv[kept++] = argv[i];
     }
@@ -591,7 +613,7 @@ bloc::Status installLevels() {
 bloc::Status importLevels() {
   std::error_code missing;
   bloc::Result<Level> level = [&]() -> bloc::Result<Level> {
-    if (fs::exists(settings.vox, missing)) {
+    if (!settings.dome && fs::exists(settings.vox, missing)) {
       bloc::Result<Level> read =
           bloc::play_bench::importVoxLevel(settings.vox, settings.import, kImportedCategory);
       if (!read) return bloc::failure(settings.vox.string() + ": " + read.error());
@@ -655,10 +677,9 @@ int main(int argc, char** argv) {
   const fs::path data = fs::temp_directory_path() / ("bloc-play-bench-" + std::to_string(getpid()));
   fs::remove_all(data);
   fs::create_directories(data);
-  bloc::DataFolders::configure(data, data.string());
+  bloc::DataFolders::configure(data);
   bloc::Prefs::use(bloc::PreferenceStore::openInMemory());
   (void)bloc::Prefs::setInt("IsUserLearning", 1);  // no tutorial panel over the model
-  bloc::Resources::setRoot(BLOC_BENCH_RESOURCES);
   bloc::registerShapeResources();
 
   // Before anything else runs here, so that the game has the machine to itself.

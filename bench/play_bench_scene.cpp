@@ -17,6 +17,7 @@
 #include "platform/io/resources.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/merged_meshes.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_burst.h"
@@ -171,6 +172,11 @@ void plainLook(Engine& engine, GameManager& game) {
   for (const auto& palette : game.colorMaterialList) palette->edgeLines = 0.0f;
 }
 
+void drawUnmerged(GameManager& game) {
+  if (!game.character) return;
+  if (auto* merged = game.character->getComponent<MergedMeshes>()) game.engine().destroyNow(*merged);
+}
+
 std::string lastLogLine() {
   const std::vector<LogEntry> entries = Log::entries();
   return entries.empty() ? "nothing logged" : entries.back().text;
@@ -181,10 +187,18 @@ SceneCounts countNeededBatches(const Engine& engine) {
   SceneCounts counts;
   const auto renderers = liveOf<MeshRenderer>(engine);
   const auto bursts = liveOf<ParticleBurst>(engine);
+  const auto merges = liveOf<MergedMeshes>(engine);
   for (const Camera* camera : liveOf<Camera>(engine)) {
+    for (const MergedMeshes* merge : merges) {
+      for (const MergedMeshes::Piece& piece : merge->pieces()) {
+        if (camera->sees(piece.layer)) pairs.insert({camera, piece.mesh.get(), piece.material.get()});
+      }
+    }
     for (const MeshRenderer* r : renderers) {
-      // An empty mesh draws nothing, as a run of widgets clipped away is.
-      if (!r->mesh || r->mesh->indices().empty() || !r->sharedMaterial || !camera->sees(r->object().layer))
+      // An empty mesh draws nothing, as a run of widgets clipped away is; a merged one draws
+      // in its merged mesh.
+      if (r->merged() || !r->mesh || r->mesh->indices().empty() || !r->sharedMaterial ||
+          !camera->sees(r->object().layer))
         continue;
       // The canvas names the meshes of its widget runs so.
       if (r->mesh->name == "UI run") {

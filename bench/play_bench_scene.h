@@ -60,6 +60,8 @@ void addMirrorFloor(Engine& engine);
 // The play view as it looked before its sky, shadow, part edges and sky-and-ground light, to
 // measure what they cost.
 void plainLook(Engine& engine, GameManager& game);
+// The finished model drawn part by part: no merged meshes.
+void drawUnmerged(GameManager& game);
 
 // What a frame needs at least: one draw per (mesh, material) pair each camera sees, particle
 // bursts included, plus the canvas's runs of widgets, each a mesh and material of its own.

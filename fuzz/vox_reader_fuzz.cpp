@@ -1,13 +1,15 @@
 // Any bytes given to the voxel model reader: it must refuse or accept without faults, and what it
-// accepts must flatten, merge into boxes that cover each visible voxel exactly once, and group
-// without losing a box.
+// accepts must flatten, merge into boxes that cover each visible voxel exactly once, group
+// without losing a box, and fit a small part budget in groups no larger than asked.
 
 #include <cstdint>
 #include <cstdlib>
+#include <glm/common.hpp>
 #include <span>
 #include <unordered_map>
 
 #include "authoring/vox_file.h"
+#include "authoring/vox_fit.h"
 #include "authoring/voxel_boxes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -46,5 +48,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     grouped += group.size();
   }
   if (grouped != boxes.size()) std::abort();
+
+  bloc::PlayFitOptions budget;
+  budget.maxParts = size % 50 + 1;
+  budget.maxPartsPerGroup = size % 5 + 1;
+  bloc::Result<bloc::FittedBoxes> fitted = bloc::fitForPlay(voxels, budget, "fuzz.vox");
+  if (fitted.ok() == voxels.empty()) std::abort();
+  if (!fitted.ok()) return 0;
+  glm::ivec3 low = voxels.front().cell;
+  for (const bloc::PlacedVoxel& v : voxels) low = glm::min(low, v.cell);
+  std::size_t parts = 0;
+  for (const auto& group : fitted->groups) {
+    if (group.empty() || group.size() > budget.maxPartsPerGroup) std::abort();
+    // Boxes are whole cells of the fitted model, counted from its lowest corner.
+    const int32_t cell = fitted->fit.cellSize;
+    for (const bloc::VoxelBox& box : group) {
+      for (int axis = 0; axis < 3; ++axis) {
+        if ((box.min[axis] - low[axis]) % cell != 0 || box.size[axis] % cell != 0 || box.size[axis] < cell)
+          std::abort();
+      }
+    }
+    parts += group.size();
+  }
+  if (parts != fitted->fit.parts || parts > budget.maxParts || fitted->groups.size() != fitted->fit.groups)
+    std::abort();
   return 0;
 }

@@ -5,10 +5,10 @@ set -euo pipefail
 
 packages=(
   # toolchain
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-  # window, input, GL context, audio, text
-  libsdl2-dev libgles-dev libegl-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  # fonts
+  cmake ninja-build g++ clang libclang-rt-14-dev clang-format pkg-config
+  # window, input, GL context, audio
+  libsdl2-dev libgles-dev libegl-dev libsdl2-mixer-dev
+  # fonts; text is drawn from them with stb_truetype (libstb-dev, below)
   fonts-comfortaa fonts-dejavu-core fonts-material-design-icons-iconfont
   # math, images, JSON, tweens, preferences, web fetch, video, tool UI, command lines
   libglm-dev libstb-dev libtinyobjloader-dev libsimdjson-dev nlohmann-json3-dev libtweeny-dev libsqlite3-dev

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every test: a bounded run of the level-reader fuzzer (about a
-# minute), then the test build (AddressSanitizer and UndefinedBehaviorSanitizer) under CTest in
-# parallel, then the installed game: installed into a fresh prefix, run from there headless for
-# a few frames, its desktop entry and AppStream file validated. Extra arguments go to CTest (for
+# Sets everything up and runs every test: the format of the lines changed since .ci/format-base,
+# bounded runs of the level-reader and voxel-model fuzzers (about a minute and a half), the test
+# build (AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors) under CTest in
+# parallel, then the release build: installed into a fresh prefix, run from there headless for a
+# few frames, its desktop entry and AppStream file validated. Extra arguments go to CTest (for
 # example -R Timing).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,29 +11,55 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
 
-# The fuzzer needs clang's libFuzzer; it starts from the fixture seeds.
+bash scripts/check_format.sh
+
+# The fuzzers need clang's libFuzzer. A fault's inputs are kept in build/fuzz/crashes/<target>/
+# (git ignores build/) and printed in full, so a CI log alone is enough to reproduce it.
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs"
 corpus=$(mktemp -d)
 prefix=$(mktemp -d)
 trap 'rm -rf "$corpus" "$prefix"' EXIT
-build/fuzz/bin/level_reader_fuzz -max_total_time="${BLOC_FUZZ_SECONDS:-60}" -print_final_stats=1 \
-  "$corpus" fuzz/corpus 2>&1 | tail -n 6
-echo "Fuzzing the level reader found no fault."
+
+# run_fuzzer TARGET SECONDS WHAT CORPUS [SEEDS...]
+run_fuzzer() {
+  local target=$1 seconds=$2 what=$3
+  shift 3
+  local crashes=build/fuzz/crashes/$target
+  local log=$corpus/$target.log started=$corpus/$target.started
+  mkdir -p "$crashes" "$1"
+  touch "$started"
+  if "build/fuzz/bin/$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$crashes/" \
+    "$@" >"$log" 2>&1; then
+    tail -n 6 "$log"
+    echo "Fuzzing the $what found no fault."
+    return
+  fi
+  cat "$log"
+  find "$crashes" -type f -newer "$started" -print0 | while IFS= read -r -d '' input; do
+    echo "== $input ($(stat -c %s "$input") bytes; run it again with: build/fuzz/bin/$target $input)"
+    od -A x -t x1z -v "$input"
+  done
+  echo "Fuzzing the $what found a fault; its inputs are above and in $crashes/." >&2
+  exit 1
+}
+
+run_fuzzer level_reader_fuzz "${BLOC_FUZZ_SECONDS:-60}" "level reader" "$corpus/level" fuzz/corpus
 # The voxel-model reader, seeded with the sample models when they are beside the checkout.
 seeds=()
 [ -d ../shared/vox ] && seeds=(../shared/vox)
-mkdir -p "$corpus/vox"
-build/fuzz/bin/vox_reader_fuzz -max_total_time="${BLOC_VOX_FUZZ_SECONDS:-20}" -print_final_stats=1 \
-  "$corpus/vox" "${seeds[@]}" 2>&1 | tail -n 3
-echo "Fuzzing the voxel-model reader found no fault."
+run_fuzzer vox_reader_fuzz "${BLOC_VOX_FUZZ_SECONDS:-20}" "voxel-model reader" "$corpus/vox" "${seeds[@]}"
 
 cmake --preset test >/dev/null
 cmake --build --preset test -j "$jobs"
 ctest --preset test -j "$jobs" "$@"
 
+# The release build is what ships: it is built here too, and it is the build that is installed.
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs"
+
 # The installed game finds its assets in the prefix, not in the build tree.
-cmake --install build/test --prefix "$prefix" >/dev/null
+cmake --install build/release --prefix "$prefix" >/dev/null
 "$prefix/bin/bloc" --version
 "$prefix/bin/bloc" --headless --frames 10 --data-dir "$prefix/data"
 test -f "$prefix/data/Json Files/0/0.json" || { echo "The installed game did not install its levels." >&2; exit 1; }

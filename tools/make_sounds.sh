@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Synthesises the game's sound effects and background music into assets/resources/Sounds.
+# Synthesises the game's sound effects into assets/resources/Sounds and its background music
+# into assets/resources/Music (which the game streams rather than decodes whole).
 # Needs Debian's sox and libsox-fmt-all (Ogg Vorbis output). Running it again writes the same
 # files: sox runs in repeatable mode, so even the noise in the collide snap is the same.
 #
-#   tools/make_sounds.sh [output-folder]
+#   tools/make_sounds.sh [effects-folder [music-folder]]
 set -euo pipefail
 
 out=${1:-"$(cd "$(dirname "$0")/.." && pwd)/assets/resources/Sounds"}
-mkdir -p "$out"
+music=${2:-"$out/../Music"}
+mkdir -p "$out" "$music"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -162,8 +164,8 @@ sx "$work/mix.wav" "$work/head.wav" trim 0 "${loop_samples}s"
 sx "$work/mix.wav" "$work/tail.wav" trim "${loop_samples}s"
 sx -m -v 1 "$work/head.wav" -v 1 "$work/tail.wav" "$work/folded.wav" trim 0 "${loop_samples}s"
 # Quieter than the effects: peaks well below theirs, and pads have a lot of body.
-sx "$work/folded.wav" -C 2 "$out/background.ogg" gain -n -3 gain -7
+sx "$work/folded.wav" -C 2 "$music/background.ogg" gain -n -3 gain -7
 
-for f in click color color_button collide group_completion shape_completion background; do
-  printf '%-22s %6.2f s %7d bytes\n' "$f.ogg" "$(soxi -D "$out/$f.ogg")" "$(stat -c %s "$out/$f.ogg")"
+for f in "$out"/{click,color,color_button,collide,group_completion,shape_completion}.ogg "$music/background.ogg"; do
+  printf '%-22s %6.2f s %7d bytes\n' "$(basename "$f")" "$(soxi -D "$f")" "$(stat -c %s "$f")"
 done

@@ -1,4 +1,5 @@
-// Bloc: command line, platform start-up and the frame loop.
+// Bloc's start: command line, platform start-up and the frame loop. The platform's entry point
+// calls it.
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/entry/game_start.h"
 #include "platform/input/input.h"
 #include "platform/io/app_info.h"
 #include "platform/io/settings.h"
@@ -32,7 +34,7 @@ const CLI::Validator wholeNumber(
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int bloc::startGame(int argc, char** argv) {
   CLI::App cli{"Bloc: rebuild voxel models part by part"};
   bloc::StartupOptions startup;
   cli.add_option("--data-dir", startup.dataDir,
@@ -84,7 +86,7 @@ int main(int argc, char** argv) {
                      "\" is not auto, off or a sample count");
   }
   bloc::Log::info(versionLine);
-  loop.display.icon = bloc::assetsFolder() / "resources" / "Icon" / "bloc.png";
+  loop.display.icon = "resources/Icon/bloc.png";
   // Without a sound device the game goes on silently; the failure is logged.
   loop.afterFirstFrame = [] {
     bloc::Log::info("First frame shown");

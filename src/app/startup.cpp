@@ -9,29 +9,33 @@
 #include "platform/io/prefs.h"
 #include "platform/io/resources.h"
 #include "platform/io/settings.h"
+#include "platform/io/shipped_files.h"
 #include "platform/render/sprite_resources.h"
 #include "play/shapes.h"
 
 namespace bloc {
 
-std::filesystem::path assetsFolder() { return std::filesystem::path(DataFolders::shipped()).parent_path(); }
-
 void startPlatformServices(const StartupOptions& options) {
-  DataFolders::configure(DataFolders::choosePersistent(options.dataDir), DataFolders::chooseShipped());
-  const std::filesystem::path assets = assetsFolder();
+  DataFolders::configure(DataFolders::choosePersistent(options.dataDir));
+  // A data folder that cannot be written costs the bug-report copy of the log, not the game.
+  if (Status kept = Log::keepFile(DataFolders::persistent() / "logs"); !kept) {
+    Log::error("No log file: " + kept.error());
+  }
   Log::info("Persistent data: " + DataFolders::persistent().string());
+  // Without them the game still starts, to show what it can; the reason is in the log.
+  if (Status shipped = ShippedFiles::open(ShippedFiles::chooseRoot()); !shipped) {
+    Log::error("The game's shipped files cannot be read: " + shipped.error());
+  }
 
   // Interrupted writes of earlier runs leave temporaries beside the files they were to replace.
   removeStaleTemporaries(DataFolders::persistent());
   Prefs::use(PreferenceStore::open(DataFolders::persistent() / "prefs.db"));
-  Resources::setRoot(assets / "resources");
   registerShapeResources();
   registerSpriteResources();
   // Sounds load before the audio device opens and are decoded once it has.
   AudioClip::registerLoader();
 
-  if (Status loaded = Settings::load(assets / "settings.json", DataFolders::persistent() / "settings.json");
-      !loaded) {
+  if (Status loaded = Settings::loadShipped(DataFolders::persistent() / "settings.json"); !loaded) {
     Log::error("Product settings not loaded: " + loaded.error() + "; built-in values are used");
   }
   GlobalValues::bannerID1 = Settings::text("adUnits.banner1", GlobalValues::bannerID1);

@@ -1,6 +1,6 @@
 #pragma once
 // Bringing up the platform services the game needs before its first scene: data folders, the
-// preference store, product settings and app resources.
+// shipped files, the preference store, product settings and app resources.
 
 #include <filesystem>
 #include <optional>
@@ -12,8 +12,5 @@ struct StartupOptions {
 };
 
 void startPlatformServices(const StartupOptions& options);
-
-// The folder that holds the shipped data, the app resources and the product settings.
-std::filesystem::path assetsFolder();
 
 }  // namespace bloc

@@ -25,17 +25,20 @@ constexpr struct {
 // cells grow instead.
 constexpr float kTolerances[] = {0.0f, 0.03f, 0.06f, 0.1f, 0.15f, 0.2f, 0.3f};
 
-constexpr int32_t kCellSizes[] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64, 96, 128, 192, 256, 384, 512};
+// Cell edges 1, 2, 3, 4, 6, 8, 12, ...: each step a half or a third larger. A model's cells lie
+// within a few million voxels of the origin, so an edge past this holds any model in a cell.
+constexpr int32_t kLargestCell = 1 << 23;
+int32_t nextCellSize(int32_t size) {
+  if (size < 2) return 2;
+  return (size & (size - 1)) == 0 ? size / 2 * 3 : size / 3 * 4;
+}
+// For the progress report: the fit seldom goes past cells of 16.
+constexpr int kUsualCellSizes = 9;
 
 bool lowerFirst(const glm::ivec3& a, const glm::ivec3& b) {
   if (a.y != b.y) return a.y < b.y;
   if (a.z != b.z) return a.z < b.z;
   return a.x < b.x;
-}
-
-int32_t floorDivide(int32_t value, int32_t by) {
-  const int32_t q = value / by;
-  return q * by > value ? q - 1 : q;
 }
 
 uint32_t packed(Rgba c) {
@@ -49,17 +52,17 @@ float distance(Rgba a, Rgba b) {
   return std::sqrt(dr * dr + dg * dg + db * db);
 }
 
-// Cells of `size` voxels a side, each taking the colour most of its voxels have (the first met
-// on a tie); cells closed in on all six sides are left out, as hidden voxels are.
-std::vector<PlacedVoxel> coarsen(const std::vector<PlacedVoxel>& voxels, int32_t size) {
+// Cells of `size` voxels a side counted from `origin`, each taking the colour most of its voxels
+// have (the first met on a tie); cells closed in on all six sides are left out, as hidden voxels
+// are.
+std::vector<PlacedVoxel> coarsen(const std::vector<PlacedVoxel>& voxels, int32_t size, glm::ivec3 origin) {
   struct Tally {
     std::vector<std::pair<Rgba, std::size_t>> colours;
   };
   std::unordered_map<glm::ivec3, Tally, CellHash> cells;
   std::vector<glm::ivec3> order;
   for (const PlacedVoxel& v : voxels) {
-    const glm::ivec3 cell{floorDivide(v.cell.x, size), floorDivide(v.cell.y, size),
-                          floorDivide(v.cell.z, size)};
+    const glm::ivec3 cell = (v.cell - origin) / size;
     auto [it, fresh] = cells.try_emplace(cell);
     if (fresh) order.push_back(cell);
     auto& colours = it->second.colours;
@@ -103,7 +106,8 @@ std::vector<PlacedVoxel> mergeColours(const std::vector<PlacedVoxel>& voxels, fl
   std::ranges::stable_sort(byCount, [](const auto& a, const auto& b) { return a.second > b.second; });
   std::vector<Rgba> kept;
   std::unordered_map<uint32_t, Rgba> becomes;
-  for (const auto& [colour, count] : byCount) {
+  for (const auto& entry : byCount) {
+    const Rgba colour = entry.first;
     const auto near = std::ranges::find_if(kept, [&](Rgba k) { return distance(k, colour) <= tolerance; });
     if (near == kept.end()) {
       kept.push_back(colour);
@@ -158,13 +162,17 @@ Result<FittedBoxes> fitForPlay(const std::vector<PlacedVoxel>& visible, const Pl
                                const std::atomic<bool>* cancel) {
   if (visible.empty()) return failure(std::string(name) + ": the model has no visible voxels");
   const std::size_t maxParts = std::max<std::size_t>(options.maxParts, 1);
-  const float steps = float(std::size(kCellSizes) * std::size(kTolerances));
+  // Cells are counted from the model's lowest corner, so the ground stays the ground and one
+  // cell as large as the model holds all of it.
+  glm::ivec3 low = visible.front().cell;
+  for (const PlacedVoxel& v : visible) low = glm::min(low, v.cell);
+  const float steps = float(kUsualCellSizes * std::size(kTolerances));
   std::size_t step = 0;
-  for (const int32_t cellSize : kCellSizes) {
-    const std::vector<PlacedVoxel> cells = cellSize == 1 ? visible : coarsen(visible, cellSize);
+  for (int32_t cellSize = 1; cellSize <= kLargestCell; cellSize = nextCellSize(cellSize)) {
+    const std::vector<PlacedVoxel> cells = cellSize == 1 ? visible : coarsen(visible, cellSize, low);
     for (const float tolerance : kTolerances) {
       if (cancel && cancel->load()) return failure(std::string(name) + ": the import was cancelled");
-      if (progress) progress(float(step++) / steps);
+      if (progress) progress(std::min(float(step++) / steps, 0.99f));
       std::optional<std::vector<VoxelBox>> boxes =
           fittingBoxes(tolerance > 0.0f ? mergeColours(cells, tolerance) : cells, maxParts);
       if (!boxes) continue;
@@ -177,7 +185,7 @@ Result<FittedBoxes> fitForPlay(const std::vector<PlacedVoxel>& visible, const Pl
       glm::ivec3 longest(1);
       for (VoxelBox& box : *boxes) {
         longest = glm::max(longest, box.size);
-        box.min *= cellSize;
+        if (cellSize > 1) box.min = low + box.min * cellSize;
         box.size *= cellSize;
       }
       fitted.fit.maxBox = longest * cellSize;

@@ -19,12 +19,13 @@
 
 namespace bloc {
 
-// What a level of the player's own should stay within. A thousand boxes of shape 0 (96 vertices
-// each) draw well within a frame's vertex budget and take a long evening to rebuild, at most
-// forty parts a group keeps the strip short, as the shipped levels' groups are, and a model
-// past the size limits is refused before its voxels take the memory of a phone.
-inline constexpr std::size_t kPlayPartBudget = 1000;
-inline constexpr std::size_t kPlayPartsPerGroup = 40;
+// What a level of the player's own should stay within. Every part is one drag: 600 is half as
+// long again as the largest shipped level (398 parts), and 600 boxes of shape 0 (96 vertices
+// each) draw in a third of a frame's vertex budget. Groups of at most 30 keep the strip as short
+// as the shipped levels' (about 20 groups of up to 54). A model past the size limits is refused
+// before its voxels take the memory of a phone.
+inline constexpr std::size_t kPlayPartBudget = 600;
+inline constexpr std::size_t kPlayPartsPerGroup = 30;
 inline constexpr std::uintmax_t kMaxImportFileBytes = 32u << 20;
 inline constexpr std::size_t kMaxImportVoxels = 2'000'000;
 

@@ -1,6 +1,9 @@
 #include "authoring/vox_scene.h"
 
 #include <algorithm>
+#include <glm/common.hpp>
+#include <glm/gtc/type_precision.hpp>
+#include <limits>
 #include <string>
 #include <unordered_map>
 
@@ -123,22 +126,64 @@ std::vector<ModelPlacement> placeModels(const VoxFile& file) {
   return placements;
 }
 
-std::vector<PlacedVoxel> flattenScene(const VoxFile& file) {
-  std::unordered_map<glm::ivec3, uint8_t, CellHash> colourAt;
-  for (const ModelPlacement& placement : placeModels(file)) {
+namespace {
+
+constexpr glm::ivec3 kNeighbours[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+
+// Calls place(cell, colour index) for every voxel of every placement, in game cells.
+template <class Place>
+void forEachPlacedVoxel(const VoxFile& file, const std::vector<ModelPlacement>& placements, Place&& place) {
+  for (const ModelPlacement& placement : placements) {
     const VoxModel& model = file.models[static_cast<std::size_t>(placement.model)];
     const glm::ivec3 pivot = model.size / 2;
-    colourAt.reserve(colourAt.size() + model.voxels.size());
     for (const VoxVoxel& v : model.voxels) {
       // Doubled, the voxel's centre is odd on every axis and stays odd when rotated, so halving is exact.
       glm::ivec3 centre = 2 * (glm::ivec3(v.x, v.y, v.z) - pivot) + 1;
       glm::ivec3 cell = (placement.rotation * centre - 1) / 2 + placement.translation;
-      colourAt[{cell.x, cell.z, cell.y}] = v.colour;
+      place(glm::ivec3{cell.x, cell.z, cell.y}, v.colour);
     }
   }
+}
 
-  static constexpr glm::ivec3 kNeighbours[] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
-                                               {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
+// Most models fill a good part of their box: a byte per cell of it then costs far less than a
+// map entry per voxel and keeps the cells in order.
+std::vector<PlacedVoxel> flattenInGrid(const VoxFile& file, const std::vector<ModelPlacement>& placements,
+                                       glm::ivec3 low, glm::ivec3 size) {
+  const auto at = [&](glm::ivec3 c) {
+    return (static_cast<std::size_t>(c.y) * static_cast<std::size_t>(size.z) +
+            static_cast<std::size_t>(c.z)) *
+               static_cast<std::size_t>(size.x) +
+           static_cast<std::size_t>(c.x);
+  };
+  std::vector<uint8_t> grid(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) *
+                            static_cast<std::size_t>(size.z));
+  forEachPlacedVoxel(file, placements,
+                     [&](glm::ivec3 cell, uint8_t colour) { grid[at(cell - low)] = colour; });
+  const auto filled = [&](glm::ivec3 c) {
+    return c.x >= 0 && c.y >= 0 && c.z >= 0 && c.x < size.x && c.y < size.y && c.z < size.z &&
+           grid[at(c)] != 0;
+  };
+  std::vector<PlacedVoxel> visible;
+  glm::ivec3 c;
+  for (c.y = 0; c.y < size.y; ++c.y) {
+    for (c.z = 0; c.z < size.z; ++c.z) {
+      for (c.x = 0; c.x < size.x; ++c.x) {
+        const uint8_t colour = grid[at(c)];
+        if (colour == 0) continue;
+        const bool open =
+            std::ranges::any_of(kNeighbours, [&](const glm::ivec3& d) { return !filled(c + d); });
+        if (open) visible.push_back({c + low, file.palette[colour]});
+      }
+    }
+  }
+  return visible;
+}
+
+std::vector<PlacedVoxel> flattenInMap(const VoxFile& file, const std::vector<ModelPlacement>& placements,
+                                      std::size_t voxels) {
+  std::unordered_map<glm::ivec3, uint8_t, CellHash> colourAt;
+  colourAt.reserve(voxels);
+  forEachPlacedVoxel(file, placements, [&](glm::ivec3 cell, uint8_t colour) { colourAt[cell] = colour; });
   std::vector<PlacedVoxel> visible;
   for (const auto& entry : colourAt) {
     const glm::ivec3& cell = entry.first;
@@ -152,6 +197,29 @@ std::vector<PlacedVoxel> flattenScene(const VoxFile& file) {
     return a.cell.x < b.cell.x;
   });
   return visible;
+}
+
+}  // namespace
+
+std::vector<PlacedVoxel> flattenScene(const VoxFile& file) {
+  const std::vector<ModelPlacement> placements = placeModels(file);
+  std::size_t voxels = 0;
+  glm::ivec3 low(std::numeric_limits<int32_t>::max()), high(std::numeric_limits<int32_t>::min());
+  forEachPlacedVoxel(file, placements, [&](glm::ivec3 cell, uint8_t) {
+    ++voxels;
+    low = glm::min(low, cell);
+    high = glm::max(high, cell);
+  });
+  if (voxels == 0) return {};
+  // Cells are within kMaxVoxTranslation and a model's size of the origin, so this cannot overflow.
+  const glm::i64vec3 size = glm::i64vec3(high) - glm::i64vec3(low) + int64_t{1};
+  const int64_t volume = size.x * size.y * size.z;
+  // A grid byte per cell against a map entry of some 48 bytes per voxel.
+  constexpr int64_t kGridBytesPerVoxel = 16;
+  if (volume <= std::max<int64_t>(static_cast<int64_t>(voxels) * kGridBytesPerVoxel, 1 << 20)) {
+    return flattenInGrid(file, placements, low, glm::ivec3(size));
+  }
+  return flattenInMap(file, placements, voxels);
 }
 
 }  // namespace bloc

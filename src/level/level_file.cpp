@@ -199,15 +199,17 @@ Result<Model> readParsed(simdjson::simdjson_result<dom::element> parsed, std::si
 }  // namespace
 
 Result<Model> parseLevel(std::string_view json, std::string_view fileName, const LevelCheck& check) {
-  return readParsed(sharedParser().parse(json.data(), json.size()), json.size(), fileName, check);
+  // An empty text may have no address at all, which the parser must not be handed.
+  const char* text = json.empty() ? "" : json.data();
+  return readParsed(sharedParser().parse(text, json.size()), json.size(), fileName, check);
 }
 
 Result<Model> readLevelFile(const std::filesystem::path& file, const LevelCheck& check) {
   Result<std::uintmax_t> size = readableFileSize(file);
   if (!size) return failure(size.error());
   if (*size > kMaxLevelBytes) {
-    return failure(file.generic_string() + ": the file is " + std::to_string(*size) + " bytes, more than the " +
-                   std::to_string(kMaxLevelBytes) + " a level may have");
+    return failure(file.generic_string() + ": the file is " + std::to_string(*size) +
+                   " bytes, more than the " + std::to_string(kMaxLevelBytes) + " a level may have");
   }
   // Read straight into simdjson's padded buffer, so the text is not copied again to parse it.
   simdjson::padded_string text(static_cast<std::size_t>(*size));

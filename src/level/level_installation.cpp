@@ -2,15 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -21,14 +16,13 @@
 #include "platform/io/atomic_file.h"
 #include "platform/io/data_folders.h"
 #include "platform/io/prefs.h"
-#include "platform/io/web_fetch.h"
+#include "platform/io/shipped_files.h"
 
 namespace bloc {
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
 
 // The version to stamp once every file is in place: nothing when the stamp is current already
 // (no installation), or a version that is no number (install, never stamp).
@@ -38,11 +32,10 @@ struct Gate {
 };
 
 // The worker and what the screen reads of it. The worker ends with the process at the latest:
-// leaving, it is told to stop, its fetch is cancelled, and it is waited for.
+// leaving, it is told to stop after the file it is at, and it is waited for.
 struct Background {
   std::mutex mutex;
   std::thread worker;
-  std::shared_ptr<WebRequest> fetch;  // the fetch in flight, to cancel at exit
   std::atomic<int32_t> total{0};
   std::atomic<int32_t> done{0};
   std::atomic<bool> running{false};
@@ -56,7 +49,6 @@ struct Background {
     std::thread ending;
     {
       std::lock_guard lock(mutex);
-      if (fetch) fetch->cancel();
       ending = std::move(worker);
     }
     if (ending.joinable()) ending.join();
@@ -76,22 +68,6 @@ std::optional<float> versionNumber(std::string_view text) {
   return value;
 }
 
-// An address needs its relative part escaped: "Json Files" has a space.
-std::string escapedPath(std::string_view path) {
-  static constexpr char hex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char ch : path) {
-    if (std::isalnum(ch) || ch == '/' || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
-      out += static_cast<char>(ch);
-    } else {
-      out += '%';
-      out += hex[ch >> 4];
-      out += hex[ch & 15];
-    }
-  }
-  return out;
-}
-
 bool makeFolder(const fs::path& folder) {
   std::error_code error;
   fs::create_directories(folder, error);
@@ -99,34 +75,12 @@ bool makeFolder(const fs::path& folder) {
   return !error;
 }
 
-Result<std::vector<std::uint8_t>> fetch(const std::string& address, Clock::time_point deadline,
-                                        const LevelInstallation::Options& options) {
-  const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
-  FetchOptions limits;
-  limits.totalTimeout = std::min(options.fileTimeLimit, left);
-  limits.connectTimeout = std::min(limits.connectTimeout, limits.totalTimeout);
-  auto request = WebFetch::start(address, limits);
-  {
-    std::lock_guard lock(background().mutex);
-    background().fetch = request;
-    if (background().stopping) request->cancel();
-  }
-  request->wait();
-  {
-    std::lock_guard lock(background().mutex);
-    background().fetch.reset();
-  }
-  if (!request->error().empty()) return failure("fetching " + address + " failed: " + request->error());
-  return request->bytes();
-}
-
 // What a worker needs of the process's state, copied on the thread that starts it.
 struct Folders {
   fs::path persistent;
-  std::string shipped;
 };
 
-Folders currentFolders() { return {DataFolders::persistent(), DataFolders::shipped()}; }
+Folders currentFolders() { return {DataFolders::persistent()}; }
 
 // The player's own categories have nothing in the shipped folder to install.
 std::vector<int32_t> shippedModels() {
@@ -136,24 +90,13 @@ std::vector<int32_t> shippedModels() {
   return {all.begin(), all.begin() + static_cast<std::ptrdiff_t>(shipped)};
 }
 
-Result<std::vector<std::uint8_t>> readShipped(const std::string& shipped, const std::string& database,
-                                              Clock::time_point deadline,
-                                              const LevelInstallation::Options& options) {
-  if (shipped.find("://") != std::string::npos) {
-    // Inside an app package the shipped folder is reachable only as an address.
-    return fetch(shipped + "/" + escapedPath(database), deadline, options);
-  }
-  const fs::path source = fs::path(shipped) / database;
-  std::error_code error;
-  if (!fs::is_regular_file(source, error)) return failure(source.string() + " is not in the shipped data");
-  std::ifstream in(source, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return failure("cannot read " + source.string());
-  return bytes;
+// The shipped level: read whole through the platform, from a folder or from inside the app
+// package alike, or not at all.
+Result<std::vector<std::uint8_t>> readShipped(const std::string& database) {
+  return ShippedFiles::read("shipped/" + database);
 }
 
-bool installOne(const Folders& folders, const std::string& database, Clock::time_point deadline,
-                const LevelInstallation::Options& options) {
+bool installOne(const Folders& folders, const std::string& database, Clock::time_point deadline) {
   const fs::path destination = folders.persistent / database;
   std::error_code error;
   const bool present = fs::exists(destination, error);
@@ -167,12 +110,12 @@ bool installOne(const Folders& folders, const std::string& database, Clock::time
     Log::error("Level file " + database + " not installed: the installation ran out of time");
     return false;
   }
-  Result<std::vector<std::uint8_t>> bytes = readShipped(folders.shipped, database, deadline, options);
+  Result<std::vector<std::uint8_t>> bytes = readShipped(database);
   if (!bytes) {
     Log::error("Level file " + database + " not installed: " + bytes.error());
     return false;
   }
-  // An error page or a cut-off answer must not take the place of a level.
+  // A cut-off or damaged file must not take the place of a level.
   const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   if (Result<Model> shipped = parseLevel(text, database); !shipped) {
     Log::error("Level file " + database + " not installed: the shipped file is refused: " + shipped.error());
@@ -204,7 +147,7 @@ bool installAll(const Folders& folders, const std::vector<int32_t>& models,
     for (int32_t m = 0; m < models[c] && !b.stopping; ++m) {
       const std::string database = "Json Files/" + std::to_string(c) + "/" + std::to_string(m) + ".json";
       if (options.beforeEachFile) options.beforeEachFile(database);
-      const bool good = installOne(folders, database, deadline, options);
+      const bool good = installOne(folders, database, deadline);
       installed += good;
       complete = complete && good;
       ++b.done;
@@ -242,9 +185,8 @@ bool stamp(const Gate& g) {
 
 }  // namespace
 
-bool LevelInstallation::installFile(const std::string& database, Clock::time_point deadline,
-                                    const Options& options) {
-  return installOne(currentFolders(), database, deadline, options);
+bool LevelInstallation::installFile(const std::string& database) {
+  return installOne(currentFolders(), database, Clock::time_point::max());
 }
 
 bool LevelInstallation::run(std::string_view versionText, const Options& options) {

@@ -18,8 +18,6 @@ namespace bloc {
 struct LevelInstallOptions {
   // For the whole installation; files not reached by then wait for the next start.
   std::chrono::milliseconds timeLimit{120000};
-  // For one fetch from an address.
-  std::chrono::milliseconds fileTimeLimit{30000};
   // Called on the installing thread before each file: a seam for tests and tools.
   std::function<void(const std::string& database)> beforeEachFile;
 };
@@ -52,11 +50,11 @@ class LevelInstallation {
   // not reach is installed on the next start. Call before the process ends.
   static void stop();
 
-  // Installs one file, `database` relative to both folders: keeps a good one, else writes the
-  // shipped one if the reader accepts it. True when a good file is in place afterwards. The
-  // folder is not synced: `run` syncs each folder once after its files.
-  static bool installFile(const std::string& database, std::chrono::steady_clock::time_point deadline,
-                          const Options& options = {});
+  // Installs one file, `database` relative to the persistent folder and to the shipped files'
+  // "shipped/": keeps a good one, else writes the shipped one if it is read whole and the reader
+  // accepts it. True when a good file is in place afterwards. The folder is not synced: `run`
+  // syncs each folder once after its files.
+  static bool installFile(const std::string& database);
 };
 
 }  // namespace bloc

@@ -50,9 +50,7 @@ void MoveJSON::update() {
 }
 
 void MoveJSON::moveJSONData(const std::string& database) {
-  const LevelInstallation::Options options;
-  if (LevelInstallation::installFile(database, std::chrono::steady_clock::now() + options.fileTimeLimit,
-                                     options)) {
+  if (LevelInstallation::installFile(database)) {
     const std::filesystem::path folder = (DataFolders::persistent() / database).parent_path();
     if (Status synced = syncFolder(folder); !synced) Log::error(synced.error());
   }

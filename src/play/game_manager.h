@@ -2,9 +2,9 @@
 // The play scene's controller. It sits on the main camera object, so moving its object moves
 // the camera. At scene start it reads the chosen model's level file and saved progress and
 // builds the model: one group object per group under the model root, placed parts, hidden
-// target parts for the parts still to place, one part button per such part in the part strip
-// and one group button per group. Then the player drags parts home one by one (Compare,
-// ScrollerController), group after group, until the whole model flies together.
+// target parts for the parts still to place and one group button per group; the part strip
+// shows a card for each part still to place (PartStrip). Then the player drags parts home one by one
+// (Compare, ScrollerController), group after group, until the whole model flies together.
 //
 // Names carry numbers: part buttons by part index, part objects by palette index, group
 // buttons by group index, all in decimal.
@@ -56,7 +56,7 @@ class GameManager : public AdsCalling, public CameraSubject {
   // ---- scene settings ----
   std::shared_ptr<Material> material;  // each palette material is a copy with the palette colour
   Ref<SceneObject> fireCrackers;       // inactive at start; shown at completion
-  Ref<SceneObject> buttonList;         // content of the part strip
+  Ref<SceneObject> buttonList;         // content of the part strip: the cards on view
   Ref<SceneObject> groupList;          // the group bar; its parent is hidden in the completion view
   Ref<SceneObject> colorButtonPrefab;  // part button: button + picture; the part becomes child 0
   // Group button, not interactable; child 0 carries a text, child 1 the lock overlay (shown).
@@ -117,9 +117,11 @@ class GameManager : public AdsCalling, public CameraSubject {
   void initilization();
   void modelCreationFromJSON();
   // Modes: placed (true, false, false), target (true, true, false), new button
-  // (false, false, false), reused button (false, false, true: strip child j made ready again).
+  // (false, false, false: a new part in `card`, a fresh copy of the part button template) and
+  // reused button (false, false, true: `card`, which showed another part, made ready again for
+  // this one). The part strip asks for its cards as it shows them (PartStrip).
   SceneObject* partCreation(int32_t i, int32_t j, bool isPlaced, bool isemptyGameObject,
-                            bool isUseOldGameObject);
+                            bool isUseOldGameObject, SceneObject* card = nullptr);
   static float maxValue(glm::vec3 localScale);
   // The scale of a part in its button: the level's proportions, and 15 units on the largest
   // side of its mesh as turned in the button (which makes the tiny decoration, mesh 6, 2500
@@ -228,6 +230,9 @@ class GameManager : public AdsCalling, public CameraSubject {
   // Every group built so far where the level puts it, whole and shown, however far a shrink or
   // the fly-in had taken it: the finished model as the completion view shows it.
   void settleWholeModel();
+  // While the completion view shows the finished model it draws as merged meshes, once its
+  // groups have landed and as long as nothing in it moves; play draws every part alone.
+  void drawModelMerged(bool merged);
 
   bool playable_ = false;
   Component::RoutineId flyIn_ = 0;

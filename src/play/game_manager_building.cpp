@@ -44,10 +44,11 @@ std::string shapePath(int32_t mesh) { return "Shapes/" + std::to_string(mesh); }
 std::string meshPath(int32_t mesh) { return "Meshes/" + std::to_string(mesh); }
 
 LevelCheck shapeCheck() {
-  return {.meshExists = [](int32_t mesh) {
-    return Resources::load<SceneObject>(shapePath(mesh)) != nullptr &&
-           Resources::load<Mesh>(meshPath(mesh)) != nullptr;
-  },
+  return {.meshExists =
+              [](int32_t mesh) {
+                return Resources::load<SceneObject>(shapePath(mesh)) != nullptr &&
+                       Resources::load<Mesh>(meshPath(mesh)) != nullptr;
+              },
           .shippedMeshes = kShapeCount};
 }
 
@@ -218,7 +219,7 @@ void GameManager::buildGroup(int32_t j) {
       SceneObject* placed = partCreation(j, i, true, false, false);
       marker.setPosition(marker.position() + placed->transform().position());
     } else {
-      partCreation(j, i, false, false, false);
+      // Its card comes when the strip shows it.
       partCreation(j, i, true, true, false);
     }
   }
@@ -227,9 +228,13 @@ void GameManager::buildGroup(int32_t j) {
 }
 
 SceneObject* GameManager::partCreation(int32_t i, int32_t j, bool isPlaced, bool isemptyGameObject,
-                                       bool isUseOldGameObject) {
+                                       bool isUseOldGameObject, SceneObject* card) {
   const Child& p = model.parent[static_cast<std::size_t>(i)].child[static_cast<std::size_t>(j)];
   const std::shared_ptr<Material>& colour = colorMaterialList[static_cast<std::size_t>(p.col)];
+  if (!isPlaced && !card) {
+    Log::error("A part card was asked for without the card to fill", &object());
+    return nullptr;
+  }
   SceneObject* part = nullptr;
   if (!isUseOldGameObject) {
     const std::shared_ptr<SceneObject> shape = Resources::load<SceneObject>(shapePath(p.mesh));
@@ -246,24 +251,21 @@ SceneObject* GameManager::partCreation(int32_t i, int32_t j, bool isPlaced, bool
     part->transform().setLocalScale(triple(p.sca));
     part->layer = kModelLayer;
   } else {
-    SceneObject* button = nullptr;
     if (isUseOldGameObject) {
-      button = buttonList->child(static_cast<std::size_t>(j));
-      if (auto* press = button->getComponent<Button>()) press->interactable = true;
-      if (auto* picture = button->getComponent<Image>()) picture->color = kReusedButtonColour;
-      button->setActive(true);
-      part = button->child(0);
+      if (auto* press = card->getComponent<Button>()) press->interactable = true;
+      if (auto* picture = card->getComponent<Image>()) picture->color = kReusedButtonColour;
+      card->setActive(true);
+      part = card->child(0);
       if (auto* renderer = part->getComponent<MeshRenderer>()) {
         renderer->mesh = Resources::load<Mesh>(meshPath(p.mesh));
         renderer->sharedMaterial = colour;
       }
     } else {
-      button = &engine().instantiate(*colorButtonPrefab, buttonList.get());
-      part->setParent(button, true);
+      part->setParent(card, true);
       part->setAsFirstSibling();
       part->addComponent<Compare>();
     }
-    button->setName(std::to_string(j));
+    card->setName(std::to_string(j));
     part->transform().setLocalPosition(kButtonPartPosition);
     part->transform().setLocalEulerAngles(triple(p.rot));
     part->transform().setLocalScale(buttonPartScale(*part, triple(p.sca)));

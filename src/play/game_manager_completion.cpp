@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/render/camera.h"
+#include "platform/render/merged_meshes.h"
 #include "platform/ui/text.h"
 #include "play/game_manager.h"
 
@@ -110,6 +111,14 @@ void GameManager::onComplete(bool isComplete) {
   startRoutine(Complete());
   if (isComplete && fireCrackers) fireCrackers->setActive(true);
   GlobalValues::isDone = true;
+  drawModelMerged(true);
+}
+
+void GameManager::drawModelMerged(bool merged) {
+  if (!character) return;
+  auto* meshes = character->getComponent<MergedMeshes>();
+  if (!meshes && merged) meshes = &character->addComponent<MergedMeshes>();
+  if (meshes) meshes->setEnabled(merged);
 }
 
 Routine GameManager::Complete() {
@@ -160,6 +169,7 @@ void GameManager::back() {
   if (GlobalValues::isDone && !(fireCrackers && fireCrackers->activeSelf())) {
     // The completion view was opened by `done`: back to the play icons and the played group.
     setIconsVisibility(true);
+    drawModelMerged(false);
     resumePlay();
     GlobalValues::isDone = false;
     return;

@@ -59,11 +59,8 @@ const MethodTable& GameManager::methods() const {
 }
 
 void GameManager::hintFunction() {
+  // The part strip follows the hint: this part's card turns white there (PartStrip).
   const int32_t k = numberofPartCompletedInRequiredGroup;
-  if (SceneObject* button =
-          buttonList->child(static_cast<std::size_t>(k - alreadyCompletedInRequiredGroup))) {
-    if (auto* picture = button->getComponent<Image>()) picture->color = glm::vec4(1.0f);
-  }
   // The part placed last shows its colour from now on.
   if (hint) givePaletteMaterial(hint.get());
   // The hint belongs to the group being played, even while the player looks at another one.
@@ -125,11 +122,8 @@ void GameManager::moveToNextGroup() {
     if (SceneObject* lock = groupButt->child(1)) lock->setActive(false);
   }
 
-  const int32_t buttons = static_cast<int32_t>(buttonList->childCount());
-  for (int32_t i = 0; i < totalPartInRequiredGroup; ++i) {
-    partCreation(next, i, false, false, i < buttons);
-    partCreation(next, i, true, true, false);
-  }
+  // The strip fills its cards for the new group as it shows them.
+  for (int32_t i = 0; i < totalPartInRequiredGroup; ++i) partCreation(next, i, true, true, false);
   buttonAnimation(groupButton(next), true);
   if (whole) {
     // The marker stays the whole model's pivot; the new group's centre waits for its hint.
@@ -248,9 +242,9 @@ void GameManager::saveProgress() {
                             : 100.0f * static_cast<float>(numberofPartCompletedInDiagram) /
                                   static_cast<float>(totalPartInDiagram);
   // One transaction: a crash between the two would leave the percent behind the parts.
-  const PreferenceWrite progress[] = {
-      {stateKey(), std::to_string(numberofGroupCompleted) + "," + std::to_string(numberofPartCompletedInRequiredGroup)},
-      {percentKey(), percent}};
+  const PreferenceWrite progress[] = {{stateKey(), std::to_string(numberofGroupCompleted) + "," +
+                                                       std::to_string(numberofPartCompletedInRequiredGroup)},
+                                      {percentKey(), percent}};
   (void)Prefs::setAll(progress);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "play/compare.h"
 #include "play/game_manager.h"
+#include "play/part_strip.h"
 
 namespace bloc {
 
@@ -36,11 +37,6 @@ void arrangeInRow(SceneObject& row, float padding, float spacing) {
   }
 }
 
-void ScrollerController::update() {
-  const auto* scroll = getComponent<ScrollRect>();
-  if (scroll && scroll->content) arrangeInRow(scroll->content->object(), padding, spacing);
-}
-
 void ScrollerController::setSideways(bool on) {
   if (auto* scroll = getComponent<ScrollRect>()) scroll->horizontal = on;
 }
@@ -52,6 +48,7 @@ void ScrollerController::onBeginDrag(const PointerEvent& pointer) {
   startPosition = pointer.position;
   isBlockSelected = false;
   compare = nullptr;
+  part_ = -1;
 
   const EventSystem* events = EventSystem::current();
   SceneObject* selected = events ? events->currentSelectedGameObject() : nullptr;
@@ -64,6 +61,23 @@ void ScrollerController::onBeginDrag(const PointerEvent& pointer) {
   if (!part || !game->canPickUp(*part)) return;
   compare = selected->child(0)->getComponent<Compare>();
   isBlockSelected = compare != nullptr;
+  part_ = *part;
+}
+
+bool ScrollerController::stillPickable() const {
+  const Camera* main = Camera::main();
+  const GameManager* game = main ? main->getComponent<GameManager>() : nullptr;
+  const SceneObject* card = compare ? compare->object().parent() : nullptr;
+  return game && card && card->activeInHierarchy() && numberInName(*card) == part_ && game->canPickUp(part_);
+}
+
+void ScrollerController::pickUp() {
+  SceneObject* card = compare->object().parent();
+  isChecking = false;
+  compare->BeginDrag();
+  compare->Drag();
+  setSideways(false);
+  if (auto* cards = getComponent<PartStrip>()) cards->takeOut(*card);
 }
 
 void ScrollerController::onDrag(const PointerEvent& pointer) {
@@ -80,15 +94,21 @@ void ScrollerController::onDrag(const PointerEvent& pointer) {
   currentPosition = pointer.position;
   const glm::vec2 moved = currentPosition - startPosition;
   if (std::abs(moved.y) > kPickUpPixels && std::abs(moved.y) > std::abs(moved.x)) {
-    isChecking = false;
-    compare->BeginDrag();
-    compare->Drag();
-    setSideways(false);
+    if (!stillPickable()) {
+      isBlockSelected = false;
+      return;
+    }
+    pickUp();
   }
 }
 
 void ScrollerController::onEndDrag(const PointerEvent& /*pointer*/) {
-  if (isBlockSelected && !isChecking && compare) compare->EndDrag();
+  if (!isBlockSelected || isChecking || !compare) return;
+  compare->EndDrag();
+  // Either way the part rests in its card again, shown or kept out while it lands.
+  SceneObject* card = compare->object().parent();
+  auto* cards = getComponent<PartStrip>();
+  if (card && cards) cards->dropped(*card);
 }
 
 }  // namespace bloc

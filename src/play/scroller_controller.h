@@ -4,10 +4,8 @@
 // a part out: only a gesture that began on the button of the part whose turn it is, and that
 // moves more than 40 pixels mostly up or down within its first 40 drag events, becomes a part
 // drag; it then switches the strip's sideways scrolling off until the next gesture and passes
-// the drag on to that part's Compare.
-//
-// It also keeps the strip's buttons in a row from the left, in part order, so that a hidden
-// button (its part out on the model, or placed) leaves no gap.
+// the drag on to that part's Compare. It tells the strip's cards (PartStrip) when a part leaves
+// its card and when the drag that took it ends.
 
 #include <cstdint>
 #include <glm/vec2.hpp>
@@ -37,19 +35,18 @@ class ScrollerController : public Component, public DragHandler {
   Ref<Compare> compare;
   bool isBlockSelected = false;
 
-  // The row of part buttons, in reference units.
-  float padding = 20.0f;
-  float spacing = 20.0f;
-
   void onBeginDrag(const PointerEvent& pointer) override;
   void onDrag(const PointerEvent& pointer) override;
   void onEndDrag(const PointerEvent& pointer) override;
 
- protected:
-  void update() override;
-
  private:
   void setSideways(bool on);
+  // Whether the pressed card still shows the part it showed when the gesture began, and that
+  // part can leave the strip now: cards are refilled as the strip changes under a finger.
+  bool stillPickable() const;
+  void pickUp();
+
+  int32_t part_ = -1;
 };
 
 }  // namespace bloc

@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/io/resources.h"
+#include "platform/io/shipped_files.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_file.h"
 #include "platform/render/mesh_renderer.h"
@@ -21,11 +22,28 @@ std::shared_ptr<Material> defaultPartMaterial() {
   return material;
 }
 
+Status provideShapeMeshes(const std::filesystem::path& resources) {
+  for (int n = 0; n < kShapeCount; ++n) {
+    const std::string number = std::to_string(n);
+    for (const std::string& name : {"Meshes/" + number, "Meshes/Identification/" + number}) {
+      Result<std::unique_ptr<Mesh>> mesh = readMeshFile(resources / (name + ".obj"));
+      if (!mesh) return failure(mesh.error());
+      Resources::provide<Mesh>(name, std::shared_ptr<Mesh>(std::move(*mesh)));
+    }
+  }
+  return success();
+}
+
 void registerShapeResources() {
-  Resources::setLoader<Mesh>([](const std::filesystem::path& file) -> std::shared_ptr<Mesh> {
-    Result<std::unique_ptr<Mesh>> mesh = readMeshFile(file);
+  Resources::setLoader<Mesh>([](const std::string& file) -> std::shared_ptr<Mesh> {
+    Result<std::string> text = ShippedFiles::readText(file);
+    if (!text) {
+      Log::error(text.error());
+      return nullptr;
+    }
+    Result<std::unique_ptr<Mesh>> mesh = parseMeshText(*text, std::filesystem::path(file).stem().string());
     if (!mesh) {
-      Log::error(mesh.error());
+      Log::error("Mesh file " + file + ": " + mesh.error());
       return nullptr;
     }
     return std::move(*mesh);

@@ -7,8 +7,10 @@
 // meshes, lighter than the identification meshes of the authoring tool ("Meshes/Identification/<n>",
 // authoring/authoring_scene.h) and drawn alike.
 
+#include <filesystem>
 #include <memory>
 
+#include "platform/core/result.h"
 #include "platform/render/material.h"
 
 namespace bloc {
@@ -16,9 +18,14 @@ namespace bloc {
 inline constexpr int kShapeCount = 7;
 
 // Makes Resources load mesh files, and provides the part templates of every shape whose mesh
-// file is found under the current resources root. Call it at start-up after Resources::setRoot,
-// and again after Resources::clearCache, which forgets the templates.
+// file is among the shipped files. Call it at start-up once the shipped files are open, and
+// again after Resources::clearCache, which forgets the templates.
 void registerShapeResources();
+
+// For the desktop tools that make the shipped files from the sources: both meshes of every
+// shape read from `resources`/Meshes of a source tree and provided under their resource names,
+// ahead of registerShapeResources. Fails on the first mesh file that is missing or broken.
+Status provideShapeMeshes(const std::filesystem::path& resources);
 
 // Light grey and lit, shared by every part template.
 std::shared_ptr<Material> defaultPartMaterial();

@@ -32,10 +32,13 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/recycling_list.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "play/compare.h"
 #include "play/game_manager.h"
+#include "play/part_card.h"
+#include "play/part_strip.h"
 #include "play/scroller_controller.h"
 #include "playui/ui_manager.h"
 #include "scenes/group_cheer.h"
@@ -155,6 +158,7 @@ void makeTemplates(Engine& engine, GameManager& game) {
   hold.type = Image::Type::Filled;
   hold.fillAmount = 0.0f;
   partButton.addComponent<Button>();
+  partButton.addComponent<PartCard>();
   // The card faces the screen behind the part, whatever the row's lean.
   const glm::quat lean = quatFromEuler(kStripTilt);
   const glm::vec3 part = partInLeaningButton();
@@ -271,6 +275,13 @@ void makeStrip(SceneObject& canvas, GameManager& game) {
   ScrollRect& scroll = scroller.addComponent<ScrollRect>();
   scroll.vertical = false;
   scroll.movementType = ScrollRect::MovementType::Clamped;
+  // Only the cards on view, and one more on either side, exist as widgets.
+  RecyclingList& cards = scroller.addComponent<RecyclingList>();
+  cards.axis = RecyclingList::Axis::Horizontal;
+  cards.paddingTop = cards.paddingBottom = 4.0f;
+  cards.spacing = 4.0f;
+  cards.margin = kCardSide + cards.spacing;
+  scroller.addComponent<PartStrip>().game = game;
 
   // The cards sit to the right of their buttons; the scroll view's window onto the row moves
   // left as far, so the first and last cards keep the same margin from the strip's ends, while
@@ -292,9 +303,6 @@ void makeStrip(SceneObject& canvas, GameManager& game) {
   content.transform().setLocalScale(glm::vec3(kStripScale));
   content.transform().setLocalEulerAngles(kStripTilt);
   scroll.content = RectTransform::of(content);
-  ScrollerController& controller = *scroller.getComponent<ScrollerController>();
-  controller.padding = 4.0f;
-  controller.spacing = 4.0f;
   game.buttonList = &content;
 }
 

@@ -15,7 +15,7 @@ Ref<AudioSource> addSource(SceneObject& music, const char* name, const char* cli
                            bool loop = false) {
   SceneObject& holder = music.createChild(name);
   AudioSource& source = holder.addComponent<AudioSource>();
-  source.clip = Resources::load<AudioClip>(std::string("Sounds/") + clip);
+  source.clip = Resources::load<AudioClip>(clip);
   source.volume = volume;
   source.loop = loop;
   // Only the music starts by itself; effects wait to be asked.
@@ -25,13 +25,13 @@ Ref<AudioSource> addSource(SceneObject& music, const char* name, const char* cli
 
 void fillMusicObject(SceneObject& music) {
   MusicManager& player = music.addComponent<MusicManager>();
-  player.backgroundSource = addSource(music, "Background", "background", 0.6f, true);
-  player.clickSource = addSource(music, "Click", "click", 0.9f);
-  player.colorSource = addSource(music, "Color", "color", 0.9f);
-  player.colorButtonSource = addSource(music, "ColorButton", "color_button", 0.9f);
-  player.collide = addSource(music, "Collide", "collide", 1.0f);
-  player.groupCompletion = addSource(music, "GroupCompletion", "group_completion", 0.9f);
-  player.shapeCompletion = addSource(music, "ShapeCompletion", "shape_completion", 0.9f);
+  player.backgroundSource = addSource(music, "Background", "Music/background", 0.6f, true);
+  player.clickSource = addSource(music, "Click", "Sounds/click", 0.9f);
+  player.colorSource = addSource(music, "Color", "Sounds/color", 0.9f);
+  player.colorButtonSource = addSource(music, "ColorButton", "Sounds/color_button", 0.9f);
+  player.collide = addSource(music, "Collide", "Sounds/collide", 1.0f);
+  player.groupCompletion = addSource(music, "GroupCompletion", "Sounds/group_completion", 0.9f);
+  player.shapeCompletion = addSource(music, "ShapeCompletion", "Sounds/shape_completion", 0.9f);
 }
 
 }  // namespace

@@ -42,10 +42,9 @@ Button& iconButton(SceneObject& parent, std::string name, const Place& place, gl
 // A click listener that sends `method` (with `arg`) to `target`'s components.
 std::function<void()> callOn(SceneObject& target, std::string method);
 
-// The icon font of the setup (fonts-material-design-icons-iconfont), and the glyphs that the
+// The icon font, shipped from the setup's fonts-material-design-icons-iconfont, and the glyphs that the
 // controls of every screen wear.
-inline constexpr const char* kIconFont =
-    "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
+inline constexpr const char* kIconFont = "fonts/MaterialIcons-Regular.ttf";
 inline constexpr const char* kGlyphBack = "\uE5C4";   // arrow back
 inline constexpr const char* kGlyphView = "\uE8F4";   // an eye: the whole model
 inline constexpr const char* kGlyphReset = "\uE5D5";  // a turning arrow: the view put back

@@ -24,6 +24,7 @@
 #include "platform/io/prefs.h"
 #include "platform/io/resources.h"
 #include "platform/io/settings.h"
+#include "platform/io/shipped_files.h"
 #include "platform/ui/rect_transform.h"
 #include "scenes/scenes.h"
 #include "support/temp_dir.h"
@@ -52,8 +53,8 @@ class AdsTest : public ::testing::Test {
     Input::setScreenSize(1080, 1920);
     engine.setInputStage([] { Input::beginFrame(); });
     Prefs::use(PreferenceStore::openInMemory());
-    Resources::setRoot(BLOC_RESOURCES_DIR);
-    DataFolders::configure(data / "persistent", BLOC_SHIPPED_DIR);
+    ShippedFiles::reset();
+    DataFolders::configure(data / "persistent");
     AdNetwork::instance().reset();
     Ads_Script::resetFlags();
     AdsDemoScript::VideoDone.clear();

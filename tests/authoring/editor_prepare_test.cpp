@@ -7,6 +7,7 @@
 #include "authoring/editor_fixture.h"
 #include "level/triple.h"
 #include "platform/io/resources.h"
+#include "platform/io/shipped_files.h"
 #include "platform/render/box_collider.h"
 #include "platform/render/camera.h"
 #include "play/shapes.h"
@@ -108,7 +109,7 @@ TEST_F(EditorPrepare, AssignComponentsRecognisesTheShapesByVertexCount) {
 }
 
 TEST_F(EditorPrepare, TheGamesOwnShapesAreRecognisedAsThemselves) {
-  Resources::setRoot(std::filesystem::path(BLOC_SHIPPED_DIR).parent_path() / "resources");
+  ShippedFiles::reset();
   registerShapeResources();
   std::vector<AuthoringPart> parts;
   for (int n = 0; n < 7; ++n) parts.push_back(part("shape " + std::to_string(n), {float(n) * 2, 0, 20}));

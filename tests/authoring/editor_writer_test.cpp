@@ -144,7 +144,7 @@ TEST_F(EditorWriter, AFolderThatCannotBeMadeEndsTheExportWithTheRecordFilled) {
 }
 
 TEST(EditorLevelFileName, RefusesNamesThatWouldLeaveTheLevelFolder) {
-  for (const std::string name :
+  for (const std::string& name :
        {std::string(), std::string("."), std::string(".."), std::string("a/b"), std::string("/abs"),
         std::string("a\\b"), std::string("a\0b", 3), std::string("../up")}) {
     Result<std::string> file = Editor::levelFileName(name);

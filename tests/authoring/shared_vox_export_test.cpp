@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/io/resources.h"
+#include "platform/io/shipped_files.h"
 #include "play/shapes.h"
 #include "support/temp_dir.h"
 
@@ -25,7 +26,7 @@ class SharedVoxExport : public ::testing::Test {
   void SetUp() override {
     if (!fs::is_directory(BLOC_SHARED_VOX_DIR)) GTEST_SKIP() << "no sample models at " << BLOC_SHARED_VOX_DIR;
     Log::setEcho(false);
-    Resources::setRoot(BLOC_RESOURCES_DIR);
+    ShippedFiles::reset();
     registerShapeResources();
     options.outputFolder = out.path();
     // The teapot is more parts than a level should have; the game can still read it.
@@ -33,7 +34,7 @@ class SharedVoxExport : public ::testing::Test {
   }
   void TearDown() override {
     Log::setEcho(true);
-    Resources::setRoot({});
+    ShippedFiles::reset();
   }
   test::TempDir out;
   ExportOptions options;
@@ -48,7 +49,9 @@ TEST_F(SharedVoxExport, EveryModelGivesALevelTheGameAcceptsAndNotAVoxIsRefused) 
     Result<ExportReport> report = exportAuthoringFile(engine, entry.path(), options);
     if (entry.path().filename() == "not_a.vox") {
       EXPECT_FALSE(report.ok());
-      if (!report) EXPECT_NE(report.error().find("not_a.vox"), std::string::npos) << report.error();
+      if (!report) {
+        EXPECT_NE(report.error().find("not_a.vox"), std::string::npos) << report.error();
+      }
       continue;
     }
     ASSERT_TRUE(report.ok()) << report.error();

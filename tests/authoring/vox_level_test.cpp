@@ -108,7 +108,6 @@ TEST_F(SampleVoxLevels, ALargeHouseGetsLargerBoxesAndKeepsItsColours) {
 // The export of the authoring tool and the game's import give the same file for every sample.
 TEST_F(SampleVoxLevels, TheToolsExportWritesTheSameLevelText) {
   Log::setEcho(false);
-  Resources::setRoot(BLOC_RESOURCES_DIR);
   registerShapeResources();
   test::TempDir out;
   ExportOptions options;
@@ -128,7 +127,6 @@ TEST_F(SampleVoxLevels, TheToolsExportWritesTheSameLevelText) {
     EXPECT_EQ(textOf(report->levelFile), level->levelText);
     ++compared;
   }
-  Resources::setRoot({});
   Log::setEcho(true);
   EXPECT_GE(compared, 16);
 }

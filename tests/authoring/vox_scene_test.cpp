@@ -203,6 +203,27 @@ TEST(VoxFlatten, NeighboursCountAcrossModels) {
   }));
 }
 
+// Models far apart leave most of their box empty, so their cells are kept another way; the
+// voxels must come out as they do for one model alone.
+TEST(VoxFlatten, FarApartModelsGiveTheVoxelsEachGivesAlone) {
+  const std::vector<PlacedVoxel> alone = flattenScene(parsed(voxFile(model({3, 3, 3}, solid(3, 3, 3, 1)))));
+  ASSERT_EQ(alone.size(), 26u);
+  VoxBytes c = model({3, 3, 3}, solid(3, 3, 3, 1));
+  c.append(model({3, 3, 3}, solid(3, 3, 3, 2)));
+  c.append(test::transformNode(0, 1)).append(test::groupNode(1, {2, 4}));
+  c.append(test::transformNode(2, 3)).append(test::shapeNode(3, 0));
+  c.append(test::transformNode(4, 5, {{"_t", "200000 0 -7"}})).append(test::shapeNode(5, 1));
+  const VoxFile file = parsed(voxFile(c));
+
+  std::vector<PlacedVoxel> expected = alone;
+  for (const PlacedVoxel& v : alone)
+    expected.push_back({v.cell + glm::ivec3(200000, -7, 0), file.palette[2]});
+  std::sort(expected.begin(), expected.end(), [](const PlacedVoxel& a, const PlacedVoxel& b) {
+    return std::tie(a.cell.y, a.cell.z, a.cell.x) < std::tie(b.cell.y, b.cell.z, b.cell.x);
+  });
+  EXPECT_EQ(flattenScene(file), expected);
+}
+
 TEST(VoxPlacement, HandBuiltBrokenSceneLogsAndKeepsWhatItFound) {
   VoxFile file;
   file.models.push_back({{1, 1, 1}, {{0, 0, 0, 1}}});

@@ -20,6 +20,7 @@
 #include "platform/io/prefs.h"
 #include "platform/io/resources.h"
 #include "platform/io/settings.h"
+#include "platform/io/shipped_files.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_resources.h"
 #include "platform/ui/image.h"
@@ -41,8 +42,8 @@ class Gallery : public ::testing::Test {
     Input::setScreenSize(1080, 1920);
     engine.setInputStage([] { Input::beginFrame(); });
     Prefs::use(PreferenceStore::openInMemory());
-    DataFolders::configure(data.path(), data.path().string());
-    Resources::setRoot(BLOC_RESOURCES_DIR);
+    DataFolders::configure(data.path());
+    ShippedFiles::reset();
     registerSpriteResources();
     provideShapes();
     useSettings(settingsText());
@@ -68,7 +69,7 @@ class Gallery : public ::testing::Test {
     GlobalValues::listofList.clear();
     ListManager::loadedCategories.clear();
     Resources::clearCache();
-    Resources::setRoot({});
+    ShippedFiles::reset();
   }
 
   void useSettings(const std::string& text) {

@@ -29,6 +29,17 @@ inline std::vector<std::uint8_t> boxModel(int w, int d, int h, std::uint8_t colo
   return voxFile(model({w, d, h}, voxels).append(rampPalette())).data();
 }
 
+// A cube of `size` voxels whose neighbours all differ in colour: no two voxels merge.
+inline std::vector<std::uint8_t> checkerModel(int size) {
+  std::vector<Voxel> voxels;
+  for (int z = 0; z < size; ++z)
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x)
+        voxels.push_back(
+            {std::uint8_t(x), std::uint8_t(y), std::uint8_t(z), std::uint8_t((x + y + z) % 2 ? 5 : 200)});
+  return voxFile(model({size, size, size}, voxels).append(rampPalette())).data();
+}
+
 class MyModelsGallery : public Gallery {
  protected:
   MyModelsGallery() {

@@ -293,6 +293,28 @@ TEST_F(MyModelsGallery, StartingOverAFinishedModelShowsItsOwnPictureAgain) {
   EXPECT_EQ(GlobalValues::currentModel, 0);
 }
 
+TEST_F(MyModelsGallery, AnImportGoesOnWhileThePlayerLeavesAndIsAddedOnTheNextVisit) {
+  openMyModels();
+  // A model with every voxel apart from its neighbours takes the import many times longer
+  // than the few frames of leaving, so the player is away before it is done.
+  drop(elsewhere("ship.vox", test::checkerModel(48)));
+  // Away at once: to the categories, then home.
+  key(Key::Escape);
+  key(Key::Escape);
+  for (int i = 0; i < 3 && engine.sceneName() != "Home"; ++i) engine.frame(kStep);
+  ASSERT_EQ(engine.sceneName(), "Home");
+  ModelImport::waitIdle();
+  for (int i = 0; i < 5; ++i) engine.frame(kStep);
+  EXPECT_FALSE(Prefs::hasKey("M1-0")) << "added only where the catalogue shows it";
+  EXPECT_TRUE(ModelImport::progress().busy);
+
+  GlobalValues::isCategoryScene = true;
+  openMyModels();
+  settle();
+  EXPECT_EQ(shownModels(), 1);
+  EXPECT_TRUE(Prefs::hasKey("M1-0"));
+}
+
 TEST_F(MyModelsGallery, AModelDroppedDuringPlayIsImportedAndAddedBackInTheCatalogue) {
   openMyModels();
   drop(elsewhere("boat.vox", boxModel(3, 2, 2)));

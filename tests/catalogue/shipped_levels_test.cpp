@@ -16,6 +16,7 @@
 #include "level/level_file.h"
 #include "platform/core/log.h"
 #include "platform/io/resources.h"
+#include "platform/io/shipped_files.h"
 #include "play/shapes.h"
 
 namespace bloc {
@@ -53,13 +54,13 @@ class ShippedLevels : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::setEcho(false);
-    Resources::setRoot(BLOC_RESOURCES_DIR);
+    ShippedFiles::reset();
     registerShapeResources();
     ASSERT_NE(shapeResourceMesh(0), nullptr) << "no shapes under " << BLOC_RESOURCES_DIR;
   }
   void TearDown() override {
     Log::setEcho(true);
-    Resources::setRoot({});
+    ShippedFiles::reset();
   }
   Result<Model> read(int model) const {
     return readLevelFile(levelFile(model), meshLevelCheck(shapeResourceMesh));

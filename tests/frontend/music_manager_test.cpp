@@ -1,6 +1,7 @@
+#include "frontend/music_manager.h"
+
 #include <gtest/gtest.h>
 
-#include "frontend/music_manager.h"
 #include "platform/core/engine.h"
 #include "platform/io/preference_store.h"
 #include "platform/io/prefs.h"
@@ -15,11 +16,12 @@ class MusicManagerTest : public test::DiskAudioTest {
  protected:
   void SetUp() override {
     DiskAudioTest::SetUp();
-    test::writeTone(resources() / "Sounds/background.wav", 2.0, 0.15);
-    for (const char* effect : {"click", "color", "color_button", "collide", "group_completion",
-                               "shape_completion"}) {
+    test::writeTone(resources() / "Music/background.wav", 2.0, 0.15);
+    for (const char* effect :
+         {"click", "color", "color_button", "collide", "group_completion", "shape_completion"}) {
       test::writeTone(resources() / "Sounds" / (std::string(effect) + ".wav"), 1.0, 0.9, 660);
     }
+    ship();
     Prefs::use(PreferenceStore::openInMemory());
   }
   void TearDown() override {

@@ -1,17 +1,20 @@
+#include "frontend/video_tutorial.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
-#include "frontend/video_tutorial.h"
 #include "level/global_values.h"
 #include "platform/core/engine.h"
 #include "platform/io/resources.h"
+#include "platform/io/shipped_files.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/video/video_image.h"
 #include "platform/video/video_player.h"
+#include "support/shipped_folder.h"
 #include "support/temp_dir.h"
 #include "support/test_clip.h"
 
@@ -22,7 +25,8 @@ class TutorialPanel : public ::testing::Test {
  protected:
   TutorialPanel() {
     engine.setFixedStep(0.02);
-    Resources::setRoot(dir.path());
+    // No clip until a test makes one.
+    test::shipFolder(dir.path());
     home = &engine.createObject("Home");
     panel = &engine.createObject("Tutorial");
     player = &panel->addComponent<VideoPlayer>();
@@ -39,7 +43,7 @@ class TutorialPanel : public ::testing::Test {
   }
   ~TutorialPanel() override {
     GlobalValues::isPanelOpen = false;
-    Resources::setRoot({});
+    ShippedFiles::reset();
   }
 
   test::TempDir dir;
@@ -52,7 +56,9 @@ class TutorialPanel : public ::testing::Test {
 };
 
 TEST_F(TutorialPanel, OpensOverTheScreenPlaysTheClipAndCloses) {
-  if (!test::makeTestClip(dir / "Video/tutorial.webm", 64, 48)) GTEST_SKIP() << "needs Debian's ffmpeg";
+  if (!test::makeTestClip(dir / "resources/Video/tutorial.webm", 64, 48))
+    GTEST_SKIP() << "needs Debian's ffmpeg";
+  test::shipFolder(dir.path());
   tutorial->homePanel = *home;
 
   tutorial->openTutorialPanel();

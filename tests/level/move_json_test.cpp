@@ -8,7 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <functional>
 #include <sstream>
 
 #include "level/global_values.h"
@@ -18,7 +18,8 @@
 #include "platform/io/data_folders.h"
 #include "platform/io/preference_store.h"
 #include "platform/io/prefs.h"
-#include "support/loopback_server.h"
+#include "platform/io/shipped_files.h"
+#include "support/shipped_folder.h"
 #include "support/temp_dir.h"
 
 namespace bloc {
@@ -63,16 +64,18 @@ class Installation : public ::testing::Test {
     GlobalValues::totalModels = {3, 2};
     GlobalValues::shippedCategories = 2;
     for (auto [c, m] : kFiles) writeAll(shippedFile(c, m), levelText(c, m));
-    DataFolders::configure(persistent.path(), shipped.path().string());
+    test::shipFolder(shipped.path());
+    DataFolders::configure(persistent.path());
   }
   ~Installation() override {
     LevelInstallation::wait();
     GlobalValues::totalModels = {50, 0};
     GlobalValues::shippedCategories = 1;
     Prefs::use(nullptr);
+    ShippedFiles::reset();
   }
 
-  fs::path shippedFile(int c, int m) const { return shipped / databaseOf(c, m); }
+  fs::path shippedFile(int c, int m) const { return shipped / "shipped" / databaseOf(c, m); }
   fs::path installedFile(int c, int m) const { return persistent / databaseOf(c, m); }
   // A start of the app: the store is opened afresh, as a new process would.
   void start(const char* version) {
@@ -124,8 +127,10 @@ TEST_F(Installation, AMissingShippedFileHoldsTheStampBackAndIsTriedOnEveryStart)
   fs::remove(shippedFile(0, 1));
   start("1.0");
   EXPECT_EQ(installedCount(), 4);
+  EXPECT_FALSE(fs::exists(installedFile(0, 1)));
   EXPECT_FALSE(Prefs::hasKey("appVersion"));
   EXPECT_TRUE(Log::contains("Json Files/0/1.json not installed", LogLevel::Error));
+  EXPECT_TRUE(Log::contains("1.json: cannot open the file", LogLevel::Error));
 
   writeAll(shippedFile(0, 1), levelText(0, 1));
   start("1.0");  // the same version looks again
@@ -133,19 +138,34 @@ TEST_F(Installation, AMissingShippedFileHoldsTheStampBackAndIsTriedOnEveryStart)
   EXPECT_EQ(Prefs::getFloat("appVersion"), 1.0f);
 }
 
-TEST_F(Installation, AnAddressedShippedFolderIsFetched) {
-  DataFolders::configure(persistent.path(), "file://" + shipped.path().string());
+TEST_F(Installation, AModelTheShippedFilesDoNotHoldIsNotInstalledAndNothingIsStamped) {
+  GlobalValues::totalModels = {3, 3};
+  Log::clear();
   start("1.0");
-  EXPECT_EQ(readAll(installedFile(1, 0)), levelText(1, 0));
   EXPECT_EQ(installedCount(), 5);
+  EXPECT_FALSE(fs::exists(installedFile(1, 2)));
+  EXPECT_TRUE(
+      Log::contains("\"shipped/Json Files/1/2.json\" is not one of the shipped files", LogLevel::Error));
+  EXPECT_FALSE(Prefs::hasKey("appVersion"));
+}
+
+// The game's own shipped files, read as the game reads them: every level arrives byte for byte.
+TEST_F(Installation, TheGamesOwnShippedLevelsAreInstalledWhole) {
+  ShippedFiles::reset();
+  GlobalValues::totalModels = {50};
+  start("1.0");
+  EXPECT_EQ(installedCount(), 50);
+  for (int m = 0; m < 50; ++m) {
+    EXPECT_EQ(readAll(installedFile(0, m)), readAll(fs::path(BLOC_SHIPPED_DIR) / databaseOf(0, m))) << m;
+  }
   EXPECT_EQ(Prefs::getFloat("appVersion"), 1.0f);
 }
 
-// What an address source may answer instead of a level; nothing of it is stored, the failure
-// is logged, and the next start with a working source installs everything.
+// What a shipped file may hold instead of a level, or be; nothing of it is stored, the failure
+// is logged, and the next start with good files installs everything.
 struct BadSource {
   const char* name;
-  std::string answer;
+  std::function<void(const fs::path& file)> spoil;
   const char* logged;
 };
 
@@ -153,29 +173,19 @@ void PrintTo(const BadSource& c, std::ostream* out) { *out << c.name; }
 
 class InstallationFromABadSource : public Installation, public ::testing::WithParamInterface<BadSource> {};
 
-std::map<std::string, std::string> answers(const std::function<std::string(int, int)>& body) {
-  std::map<std::string, std::string> all;
-  for (auto [c, m] : kFiles) {
-    all["/Json%20Files/" + std::to_string(c) + "/" + std::to_string(m) + ".json"] = body(c, m);
-  }
-  return all;
-}
-
 TEST_P(InstallationFromABadSource, StoresNothingAndIsTriedAgain) {
-  {
-    test::LoopbackServer bad(answers([this](int, int) { return GetParam().answer; }));
-    DataFolders::configure(persistent.path(), bad.url(""));
-    Log::clear();
-    start("1.0");
-  }
+  for (auto [c, m] : kFiles) GetParam().spoil(shippedFile(c, m));
+  Log::clear();
+  start("1.0");
   EXPECT_EQ(installedCount(), 0);
   EXPECT_FALSE(stamped());
   EXPECT_TRUE(Log::contains("Json Files/1/1.json not installed", LogLevel::Error));
   EXPECT_TRUE(Log::contains(GetParam().logged, LogLevel::Error));
 
-  test::LoopbackServer good(
-      answers([](int c, int m) { return test::httpAnswer(200, "OK", levelText(c, m)); }));
-  DataFolders::configure(persistent.path(), good.url(""));
+  for (auto [c, m] : kFiles) {
+    fs::remove_all(shippedFile(c, m));
+    writeAll(shippedFile(c, m), levelText(c, m));
+  }
   start("1.0");
   for (auto [c, m] : kFiles) EXPECT_EQ(readAll(installedFile(c, m)), levelText(c, m));
   EXPECT_TRUE(stamped());
@@ -183,13 +193,21 @@ TEST_P(InstallationFromABadSource, StoresNothingAndIsTriedAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Installation, InstallationFromABadSource,
-    ::testing::Values(BadSource{"server_error", test::httpAnswer(500, "Internal Server Error", "oops"),
-                                "HTTP 500"},
-                      BadSource{"captive_portal",
-                                test::httpAnswer(200, "OK", "<html><body>Sign in to continue</body></html>"),
-                                "the shipped file is refused"},
-                      BadSource{"cut_short", test::httpAnswer(200, "OK", kFixture.substr(0, 200)),
-                                "the shipped file is refused"}),
+    ::testing::Values(
+        BadSource{
+            "not_a_level",
+            [](const fs::path& file) { writeAll(file, "<html><body>Sign in to continue</body></html>"); },
+            "the shipped file is refused"},
+        BadSource{"cut_short", [](const fs::path& file) { writeAll(file, kFixture.substr(0, 200)); },
+                  "the shipped file is refused"},
+        BadSource{"empty", [](const fs::path& file) { writeAll(file, ""); }, "the shipped file is refused"},
+        // A folder opens with a size that no read delivers.
+        BadSource{"read_ends_short",
+                  [](const fs::path& file) {
+                    fs::remove(file);
+                    fs::create_directories(file);
+                  },
+                  "the read ended after 0 of"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Installation, AFullDiskLeavesNoPartialFileAndNoStampAndTheSameVersionTriesAgain) {
@@ -217,19 +235,16 @@ TEST_F(Installation, AFullDiskLeavesNoPartialFileAndNoStampAndTheSameVersionTrie
   EXPECT_EQ(Prefs::getFloat("appVersion"), 1.0f);
 }
 
-TEST_F(Installation, AStallingSourceIsGivenUpAtTheTimeLimit) {
-  test::LoopbackServer stalling(answers([](int c, int m) {
-    return c == 0 && m == 1 ? std::string() : test::httpAnswer(200, "OK", levelText(c, m));
-  }));
-  DataFolders::configure(persistent.path(), stalling.url(""));
+TEST_F(Installation, AnInstallationOutOfTimeStopsAndStampsNothing) {
   Prefs::use(PreferenceStore::open(persistent / "prefs.db"));
   Log::clear();
-  EXPECT_FALSE(LevelInstallation::run("1.0", {.timeLimit = std::chrono::milliseconds(200)}));
-  EXPECT_TRUE(fs::exists(installedFile(0, 0)));
-  EXPECT_FALSE(fs::exists(installedFile(0, 1)));
-  EXPECT_FALSE(fs::exists(installedFile(1, 1))) << "not tried after the limit";
+  EXPECT_FALSE(LevelInstallation::run("1.0", {.timeLimit = std::chrono::milliseconds(0)}));
+  EXPECT_FALSE(fs::exists(installedFile(0, 0)));
   EXPECT_TRUE(Log::contains("ran out of time", LogLevel::Error));
   EXPECT_FALSE(Prefs::hasKey("appVersion"));
+
+  EXPECT_TRUE(LevelInstallation::run("1.0"));
+  EXPECT_EQ(installedCount(), 5);
 }
 
 TEST_F(Installation, AVersionThatIsNoNumberStillAddsMissingFiles) {

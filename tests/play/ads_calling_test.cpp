@@ -47,7 +47,9 @@ TEST_P(AdsMessage, AsksTheAdsObjectForAnInterstitialAndAlwaysReturns) {
     scheduler->fails = c.fails;
   }
   (screen.*c.call)();
-  if (scheduler) EXPECT_EQ(scheduler->interstitials, c.interstitials);
+  if (scheduler) {
+    EXPECT_EQ(scheduler->interstitials, c.interstitials);
+  }
   bool errors = false;
   for (const LogEntry& entry : Log::entries()) errors |= entry.level == LogLevel::Error;
   EXPECT_EQ(errors, c.logsAnError);

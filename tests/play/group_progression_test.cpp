@@ -69,8 +69,10 @@ TEST_F(GroupProgression, ButtonsBeyondASmallerGroupStayHidden) {
   for (int i = 0; i < 5; ++i) placeNextPart();
   engine.advance(2.0);
   ASSERT_EQ(game->numberofGroupCompleted, 1);
-  ASSERT_EQ(game->buttonList->childCount(), 5u);
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(stripButton(i)->activeSelf(), i < 2) << i;
+  const std::vector<SceneObject*> shown = shownCards();
+  ASSERT_EQ(shown.size(), 2u) << "the cards the first group needed beyond two are hidden";
+  EXPECT_EQ(shown[0]->name(), "0");
+  EXPECT_EQ(shown[1]->name(), "1");
   placeNextPart();
   placeNextPart();
   EXPECT_EQ(game->numberofPartCompletedInDiagram, 7);

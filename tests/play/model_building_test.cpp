@@ -182,7 +182,9 @@ TEST_P(FirstPlayTutorial, OpensOnTheVeryFirstPlayOnly) {
   }
   EXPECT_EQ(panels, GetParam().opens ? 1u : 0u);
   EXPECT_EQ(game->videoPlayerObject.get() != nullptr, GetParam().opens);
-  if (GetParam().opens) EXPECT_TRUE(game->videoPlayerObject->activeSelf());
+  if (GetParam().opens) {
+    EXPECT_TRUE(game->videoPlayerObject->activeSelf());
+  }
   EXPECT_EQ(GlobalValues::isPanelOpen, GetParam().opens);
   EXPECT_EQ(Prefs::getInt("IsUserLearning", 0), 1) << "no later start shows it again";
 }

@@ -286,7 +286,9 @@ TEST_P(GallerySave, AsksForStorageAsTheAnswerSaysAndToastsASave) {
     EXPECT_FALSE(saved.picture.empty());
   }
   EXPECT_EQ(toast->_canvasGroup->alpha, c.saved ? 1.0f : 0.0f);
-  if (c.saved) EXPECT_EQ(toast->toast_Text->text, "Saved to Gallery ");
+  if (c.saved) {
+    EXPECT_EQ(toast->toast_Text->text, "Saved to Gallery ");
+  }
   EXPECT_EQ(engine.lastRequestedScene(), "") << "saving stays in the scene";
   EXPECT_FALSE(fs::exists(thumbnail()));
 }

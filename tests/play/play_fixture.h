@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 #include <memory>
 #include <string>
@@ -38,12 +39,15 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/recycling_list.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_fixture.h"
 #include "platform/video/video_player.h"
 #include "play/compare.h"
 #include "play/game_manager.h"
+#include "play/part_card.h"
+#include "play/part_strip.h"
 #include "play/scroller_controller.h"
 #include "support/temp_dir.h"
 
@@ -112,7 +116,7 @@ class PlayScene : public ::testing::Test, public UiScene {
   PlayScene() {
     Prefs::use(PreferenceStore::openInMemory());
     (void)Prefs::setInt("IsUserLearning", 1);
-    DataFolders::configure(data.path(), data.path().string());
+    DataFolders::configure(data.path());
     provideShapes();
     GlobalValues::currentCategory = kCategory;
     GlobalValues::currentModel = kModel;
@@ -145,7 +149,19 @@ class PlayScene : public ::testing::Test, public UiScene {
   }
 
   SceneObject& group(int j) const { return *game->character->child(static_cast<std::size_t>(j)); }
-  SceneObject* stripButton(int i) const { return game->buttonList->child(static_cast<std::size_t>(i)); }
+  // The card on view at strip place `i`: the part `i` places after the first part the strip
+  // held when its group was built.
+  SceneObject* stripButton(int i) const { return cards->cardOf(i + game->alreadyCompletedInRequiredGroup); }
+  // The cards on view, left to right.
+  std::vector<SceneObject*> shownCards() const {
+    std::vector<SceneObject*> shown;
+    for (std::size_t i = 0; i < game->buttonList->childCount(); ++i) {
+      SceneObject* card = game->buttonList->child(i);
+      if (card->activeSelf()) shown.push_back(card);
+    }
+    std::ranges::sort(shown, {}, [](SceneObject* card) { return card->transform().localPosition().x; });
+    return shown;
+  }
   SceneObject* groupButton(int j) const { return game->groupList->child(static_cast<std::size_t>(j)); }
   glm::vec4 pictureColour(const SceneObject* widget) const { return widget->getComponent<Image>()->color; }
   std::shared_ptr<Material> materialOf(const SceneObject& part) const {
@@ -194,6 +210,8 @@ class PlayScene : public ::testing::Test, public UiScene {
   GameManager* game = nullptr;
   CameraPan* pan = nullptr;
   ScrollRect* strip = nullptr;
+  RecyclingList* cardList = nullptr;
+  PartStrip* cards = nullptr;
   Toast* toast = nullptr;
   SceneObject* topBar = nullptr;
   // The sound object, with silent sources that count what they are asked to play.
@@ -265,6 +283,12 @@ class PlayScene : public ::testing::Test, public UiScene {
     strip->vertical = false;
     strip->inertia = false;
     strip->movementType = ScrollRect::MovementType::Unrestricted;
+    cardList = &scroller.addComponent<RecyclingList>();
+    cardList->axis = RecyclingList::Axis::Horizontal;
+    cardList->paddingTop = cardList->paddingBottom = cardList->spacing = 20.0f;
+    cardList->margin = 260.0f;
+    cards = &scroller.addComponent<PartStrip>();
+    cards->game = game;
     game->buttonList = &content;
   }
 
@@ -297,6 +321,7 @@ class PlayScene : public ::testing::Test, public UiScene {
     RectTransform::of(partButton).set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {240, 240});
     partButton.addComponent<Image>().color = kTemplateButtonColour;
     partButton.addComponent<Button>();
+    partButton.addComponent<PartCard>();
     game->colorButtonPrefab = &partButton;
 
     SceneObject& groupButt = engine.createTemplate("GroupButton");

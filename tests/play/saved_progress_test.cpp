@@ -122,7 +122,9 @@ TEST_P(ResumePoint, SavedCountsThatFitTheLevelArePlayedOn) {
   EXPECT_EQ(game->numberofPartCompletedInRequiredGroup, c.placed);
   EXPECT_EQ(GlobalValues::isDone, c.finished);
   EXPECT_EQ(game->hint.get() == nullptr, c.finished);
-  if (!c.finished) EXPECT_EQ(game->hint.get(), group(c.group).child(static_cast<std::size_t>(c.placed)));
+  if (!c.finished) {
+    EXPECT_EQ(game->hint.get(), group(c.group).child(static_cast<std::size_t>(c.placed)));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Saved, ResumePoint,

@@ -17,12 +17,14 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/io/resources.h"
+#include "platform/io/shipped_files.h"
 #include "platform/render/camera.h"
 #include "platform/render/headless.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/picture.h"
+#include "support/shipped_folder.h"
 #include "support/temp_dir.h"
 
 namespace bloc::test {
@@ -88,11 +90,14 @@ int rootOf(std::vector<int>& parent, int i) {
 class Shapes : public testing::Test {
  protected:
   void SetUp() override {
-    Resources::setRoot(kResources);
+    ShippedFiles::reset();
     Resources::clearCache();
     registerShapeResources();
   }
-  void TearDown() override { Resources::clearCache(); }
+  void TearDown() override {
+    Resources::clearCache();
+    ShippedFiles::reset();
+  }
 
   std::shared_ptr<Mesh> mesh(const ShapeCase& shape) {
     std::shared_ptr<Mesh> loaded = Resources::load<Mesh>(meshPath(shape.number));
@@ -274,10 +279,10 @@ TEST_F(Shapes, NumbersWithoutAMeshFileGiveNothing) {
 
   // A root holding only shape 0, and a broken file for shape 1.
   TempDir dir;
-  fs::create_directories(dir / "Meshes");
-  fs::copy_file(kResources / "Meshes" / "0.obj", dir / "Meshes" / "0.obj");
-  std::ofstream(dir / "Meshes" / "1.obj") << "v 0 0 0\n";
-  Resources::setRoot(dir.path());
+  fs::create_directories(dir / "resources/Meshes");
+  fs::copy_file(kResources / "Meshes" / "0.obj", dir / "resources/Meshes" / "0.obj");
+  std::ofstream(dir / "resources/Meshes" / "1.obj") << "v 0 0 0\n";
+  shipFolder(dir.path());
   Resources::clearCache();
   Log::clear();
   registerShapeResources();

@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/io/resources.h"
+#include "platform/io/shipped_files.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
 #include "play/compare.h"
@@ -30,7 +31,7 @@ class ShippedSnap : public ::testing::Test {
     Input::reset();
     Input::setScreenSize(540, 960);
     Resources::clearCache();
-    Resources::setRoot(BLOC_RESOURCES_DIR);
+    ShippedFiles::reset();
     registerShapeResources();
     SceneObject& view = engine.createObject("Camera");
     view.transform().setEulerAngles({play_view::kPlayCameraPitch, 0.0f, 0.0f});
@@ -38,7 +39,7 @@ class ShippedSnap : public ::testing::Test {
     camera->fieldOfView = play_view::kFieldOfView;
   }
   ~ShippedSnap() override {
-    Resources::setRoot({});
+    ShippedFiles::reset();
     Resources::clearCache();
     Input::reset();
   }

@@ -16,7 +16,7 @@ TEST_P(ViewAsAGroupEnds, ShowsTheWholeModelAndBackGoesOnWithTheNextGroup) {
   open({2, 3});
   engine.advance(0.4);
   placeNextPart();
-  pickUp(0);
+  pickUp(1);  // the card of part 1, the next one
   carryTo(group(0).child(1)->transform().position());
   lift();
   engine.advance(0.3);
@@ -86,7 +86,9 @@ TEST_F(Transitions, TheLandingBurstLeavesFromThePartThatLanded) {
     ASSERT_FALSE(burst.particles().empty());
     // A tenth of a second after the landing the particles are still close to the part.
     for (const Particle& particle : burst.particles())
-      if (particle.age < 0.2f) EXPECT_LT(glm::distance(particle.position, target), 1.5f);
+      if (particle.age < 0.2f) {
+        EXPECT_LT(glm::distance(particle.position, target), 1.5f);
+      }
     engine.advance(1.5);
   }
 }

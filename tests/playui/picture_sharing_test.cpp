@@ -85,7 +85,9 @@ TEST_P(PictureOfEachScreen, ShowsTheModelOnWhiteWithoutControlsAndSharesIt) {
   const Screen& s = GetParam();
   ASSERT_NO_FATAL_FAILURE(useAddresses(""));
   openModel(s.finished);
-  if (s.finished) ASSERT_TRUE(game->fireCrackers->activeSelf()) << "fireworks are on";
+  if (s.finished) {
+    ASSERT_TRUE(game->fireCrackers->activeSelf()) << "fireworks are on";
+  }
   const std::vector<bool> before = activeStates();
   const glm::vec4 sky = camera->backgroundColor;
   ASSERT_NE(sky, glm::vec4(1.0f));
@@ -325,7 +327,7 @@ TEST_F(SharingWithoutScreen, ClearingRemovesOnlyTheTopLevelPngFiles) {
   openModel(false);
   fs::create_directories(data / "List" / "0");
   fs::create_directories(data / "deeper");
-  for (const fs::path file :
+  for (const fs::path& file :
        {data / "screenshot.png", data / "01-02-2026_03:04:05_screenshot.png", data / "notes.txt",
         data / "List" / "0" / "3.jpg", data / "deeper" / "kept.png"}) {
     std::ofstream(file) << "x";

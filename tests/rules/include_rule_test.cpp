@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -93,6 +94,24 @@ TEST(IncludeRule, NoFileOutsideThePlatformIncludesItsLibraries) {
   EXPECT_GT(files, 100);
   EXPECT_EQ(seenInPlatform,
             (std::set<std::string>{"SDL", "GL/EGL", "curl", "SQLite", "FFmpeg (libav*)", "stb", "ImGui"}));
+}
+
+// Text is drawn with stb_truetype; SDL2_ttf is neither included nor linked anywhere.
+TEST(IncludeRule, TextIsDrawnWithStbTruetypeAndNotSdlTtf) {
+  bool truetype = false;
+  for (const SourceFile& file : sourceFiles(sourceRoot())) {
+    for (const Include& include : includesOf(file.text)) {
+      EXPECT_EQ(include.header.find("SDL_ttf"), std::string::npos) << file.path << ":" << include.line;
+      if (include.header.ends_with("stb_truetype.h") && startsWith(file.path, "src/platform/ui/"))
+        truetype = true;
+    }
+  }
+  EXPECT_TRUE(truetype) << "the platform's text drawing no longer includes stb_truetype";
+  for (const SourceFile& file : buildFiles(sourceRoot())) {
+    std::string text = file.text;
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(text.find("sdl2_ttf"), std::string::npos) << file.path << " builds with SDL2_ttf";
+  }
 }
 
 }  // namespace

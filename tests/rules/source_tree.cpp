@@ -29,6 +29,33 @@ std::string readAll(const std::filesystem::path& file) {
   return text.str();
 }
 
+template <class Keep, class Clean>
+std::vector<SourceFile> filesOf(const std::filesystem::path& root, Keep keep, Clean clean) {
+  std::vector<SourceFile> files;
+  std::filesystem::recursive_directory_iterator it(root), end;
+  for (; it != end; ++it) {
+    if (it->is_directory() && isSkippedFolder(it->path())) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (!it->is_regular_file() || !keep(it->path())) continue;
+    files.push_back(
+        {std::filesystem::relative(it->path(), root).generic_string(), clean(readAll(it->path()))});
+  }
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
+  return files;
+}
+
+std::string withoutHashComments(std::string text) {
+  bool comment = false;
+  for (char& c : text) {
+    if (c == '\n') comment = false;
+    if (c == '#') comment = true;
+    if (comment) c = ' ';
+  }
+  return text;
+}
+
 }  // namespace
 
 bool startsWith(std::string_view text, std::string_view prefix) {
@@ -38,19 +65,14 @@ bool startsWith(std::string_view text, std::string_view prefix) {
 std::filesystem::path sourceRoot() { return BLOC_SOURCE_DIR; }
 
 std::vector<SourceFile> sourceFiles(const std::filesystem::path& root) {
-  std::vector<SourceFile> files;
-  std::filesystem::recursive_directory_iterator it(root), end;
-  for (; it != end; ++it) {
-    if (it->is_directory() && isSkippedFolder(it->path())) {
-      it.disable_recursion_pending();
-      continue;
-    }
-    if (!it->is_regular_file() || !isSource(it->path())) continue;
-    files.push_back(
-        {std::filesystem::relative(it->path(), root).generic_string(), withoutComments(readAll(it->path()))});
-  }
-  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.path < b.path; });
-  return files;
+  return filesOf(root, isSource, [](std::string_view text) { return withoutComments(text); });
+}
+
+std::vector<SourceFile> buildFiles(const std::filesystem::path& root) {
+  const auto isBuildFile = [](const std::filesystem::path& file) {
+    return file.filename() == "CMakeLists.txt" || file.extension() == ".cmake";
+  };
+  return filesOf(root, isBuildFile, withoutHashComments);
 }
 
 std::string withoutComments(std::string_view text) {

@@ -16,6 +16,9 @@ struct SourceFile {
 // Every source and header file of the checkout, build folders and hidden folders left out.
 std::vector<SourceFile> sourceFiles(const std::filesystem::path& root);
 
+// Every CMakeLists.txt and .cmake file of the checkout, `#` comments blanked out.
+std::vector<SourceFile> buildFiles(const std::filesystem::path& root);
+
 // The checkout these tests were built from.
 std::filesystem::path sourceRoot();
 

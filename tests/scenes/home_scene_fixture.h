@@ -37,16 +37,20 @@ class HomeScene : public DiskAudioTest {
 
   void SetUp() override {
     DiskAudioTest::SetUp();
-    writeTone(resources() / "Sounds/background.wav", 4.0, 0.15);
+    writeTone(resources() / "Music/background.wav", 4.0, 0.15);
     for (const char* effect :
          {"click", "color", "color_button", "collide", "group_completion", "shape_completion"}) {
       writeTone(resources() / "Sounds" / (std::string(effect) + ".wav"), 1.0, 0.9, 660);
     }
+    // The home screen installs the shipped levels.
+    std::filesystem::copy(BLOC_SHIPPED_DIR, resources().parent_path() / "shipped",
+                          std::filesystem::copy_options::recursive);
+    ship();
     Input::reset();
     Input::setScreenSize(1080, 1920);
     engine.setInputStage([] { Input::beginFrame(); });
     Prefs::use(PreferenceStore::openInMemory());
-    DataFolders::configure(data.path(), BLOC_SHIPPED_DIR);
+    DataFolders::configure(data.path());
     ASSERT_TRUE(Settings::load(std::filesystem::path(BLOC_SHIPPED_DIR).parent_path() / "settings.json",
                                data / "settings.json"));
     auto opener = std::make_unique<RecordingUrlOpener>();

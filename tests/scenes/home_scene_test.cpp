@@ -84,9 +84,15 @@ TEST_F(HomeScene, ToggleStartFromTheirKeysWithoutWritingThem) {
   };
   for (const Case& c : {Case{}, Case{0, 1, 0}, Case{1, 0, 1}, Case{7, 0, 2}}) {
     ASSERT_TRUE(Prefs::deleteAll());
-    if (c.music) ASSERT_TRUE(Prefs::setInt("IsMusicOn", *c.music));
-    if (c.sound) ASSERT_TRUE(Prefs::setInt("IsSoundOn", *c.sound));
-    if (c.longPress) ASSERT_TRUE(Prefs::setInt("IsLongPress", *c.longPress));
+    if (c.music) {
+      ASSERT_TRUE(Prefs::setInt("IsMusicOn", *c.music));
+    }
+    if (c.sound) {
+      ASSERT_TRUE(Prefs::setInt("IsSoundOn", *c.sound));
+    }
+    if (c.longPress) {
+      ASSERT_TRUE(Prefs::setInt("IsLongPress", *c.longPress));
+    }
     Home& screen = open();
     // On exactly when the stored number is 1; a fresh install has every setting on.
     EXPECT_EQ(screen.music->isOn(), c.music.value_or(1) == 1);

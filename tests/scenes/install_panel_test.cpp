@@ -16,9 +16,11 @@
 #include "platform/io/data_folders.h"
 #include "platform/io/preference_store.h"
 #include "platform/io/prefs.h"
+#include "platform/io/shipped_files.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "scenes/scenes.h"
+#include "support/shipped_folder.h"
 #include "support/temp_dir.h"
 
 namespace bloc {
@@ -34,10 +36,11 @@ class InstallPanel : public ::testing::Test {
     std::stringstream level;
     level << in.rdbuf();
     for (int m = 0; m < 3; ++m) {
-      fs::create_directories(shipped / "Json Files" / "0");
-      std::ofstream(shipped / levelPath(0, m), std::ios::binary) << level.str();
+      fs::create_directories(shipped / "shipped/Json Files/0");
+      std::ofstream(shipped / "shipped" / levelPath(0, m), std::ios::binary) << level.str();
     }
-    DataFolders::configure(persistent.path(), shipped.path().string());
+    test::shipFolder(shipped.path());
+    DataFolders::configure(persistent.path());
     Prefs::use(PreferenceStore::open(persistent / "prefs.db"));
   }
   ~InstallPanel() override {
@@ -45,6 +48,7 @@ class InstallPanel : public ::testing::Test {
     LevelInstallation::wait();
     GlobalValues::totalModels = {50};
     Prefs::use(nullptr);
+    ShippedFiles::reset();
   }
 
   test::TempDir persistent;

@@ -34,7 +34,7 @@ class MainScene : public ::testing::Test {
     engine.setInputStage([] { Input::beginFrame(); });
     Prefs::use(PreferenceStore::openInMemory());
     (void)Prefs::setInt("IsUserLearning", 1);
-    DataFolders::configure(data.path(), data.path().string());
+    DataFolders::configure(data.path());
     provideShapes();
     GlobalValues::currentCategory = 0;
     GlobalValues::currentModel = 3;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <glm/geometric.hpp>
 
+#include "platform/io/shipped_files.h"
 #include "platform/render/headless.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_burst.h"
@@ -26,7 +27,7 @@ class ModelGround : public test::RenderedMainScene {
     if (HasFatalFailure()) return;
     // The real shapes: the fixture's cubes would make the tiny decoration a giant block.
     Resources::clearCache();
-    Resources::setRoot(BLOC_RESOURCES_DIR);
+    ShippedFiles::reset();
     registerShapeResources();
     fs::create_directories(levelFile().parent_path());
     fs::copy_file(fs::path(BLOC_SHIPPED_DIR) / "Json Files" / "0" / "49.json", levelFile(),
@@ -34,7 +35,7 @@ class ModelGround : public test::RenderedMainScene {
   }
   void TearDown() override {
     RenderedMainScene::TearDown();
-    Resources::setRoot({});
+    ShippedFiles::reset();
   }
 
   glm::u8vec4 pixelAt(glm::vec3 world) const {

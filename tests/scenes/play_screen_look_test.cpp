@@ -143,8 +143,9 @@ TEST_F(PlayScreenLook, TheAppreciationWordKeepsClearOfTheControls) {
     const Rect drawn{box.x + (box.width - size.x) / 2, box.y + (box.height - size.y) / 2, size.x, size.y};
     std::function<void(SceneObject&)> walk = [&](SceneObject& at) {
       if (!at.activeSelf()) return;
-      if (at.getComponent<Button>())
+      if (at.getComponent<Button>()) {
         EXPECT_FALSE(overlaps(drawn, RectTransform::of(at).screenRect())) << "over " << at.name();
+      }
       for (std::size_t i = 0; i < at.childCount(); ++i) walk(*at.child(i));
     };
     walk(*engine.find("Canvas"));

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/core/log.h"
+#include "platform/io/shipped_files.h"
 #include "platform/ui/button.h"
 #include "play/shapes.h"
 #include "scenes/main_scene_fixture.h"
@@ -20,14 +21,14 @@ class ShippedModelPlay : public test::MainScene {
   ShippedModelPlay() {
     // The real shapes and app resources instead of the fixture's cubes.
     Resources::clearCache();
-    Resources::setRoot(BLOC_RESOURCES_DIR);
+    ShippedFiles::reset();
     registerShapeResources();
     GlobalValues::currentModel = 0;
     std::filesystem::create_directories(levelFile().parent_path());
     std::filesystem::copy_file(std::filesystem::path(BLOC_SHIPPED_DIR) / levelPath(0, 0), levelFile());
     Log::clear();
   }
-  ~ShippedModelPlay() override { Resources::setRoot({}); }
+  ~ShippedModelPlay() override { ShippedFiles::reset(); }
 
   std::filesystem::path levelFile() const { return data / levelPath(0, 0); }
 
@@ -45,17 +46,21 @@ class ShippedModelPlay : public test::MainScene {
     const SceneObject* playing =
         game->character->child(static_cast<std::size_t>(game->numberofGroupCompleted));
     SceneObject* hint = game->hint.get();
-    const bool next =
-        hint && hint->parent() == playing &&
-        hint->siblingIndex() == static_cast<std::size_t>(game->numberofPartCompletedInRequiredGroup);
+    const bool next = hint && hint->parent() == playing &&
+                      hint->siblingIndex() == game->numberofPartCompletedInRequiredGroup;
     return next && hint->activeInHierarchy() ? hint : nullptr;
   }
 
   // The strip's button for the next part of the group being played, when it can be pressed.
   SceneObject* nextButton() const {
-    SceneObject* button =
-        game->buttonList->findChild(std::to_string(game->numberofPartCompletedInRequiredGroup));
-    if (!button || !button->activeInHierarchy()) return nullptr;
+    // Cards are recycled: one that waits hidden may still carry an earlier part's number.
+    SceneObject* button = nullptr;
+    const std::string next = std::to_string(game->numberofPartCompletedInRequiredGroup);
+    for (std::size_t i = 0; i < game->buttonList->childCount() && !button; ++i) {
+      SceneObject* card = game->buttonList->child(i);
+      if (card->activeInHierarchy() && card->name() == next) button = card;
+    }
+    if (!button) return nullptr;
     const auto* press = button->getComponent<Button>();
     return press && press->interactable ? button : nullptr;
   }

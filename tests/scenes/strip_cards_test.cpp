@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/io/shipped_files.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/scroll_rect.h"
@@ -19,10 +20,10 @@ class StripCards : public test::MainScene {
  protected:
   StripCards() {
     Resources::clearCache();
-    Resources::setRoot(BLOC_RESOURCES_DIR);
+    ShippedFiles::reset();
     registerShapeResources();
   }
-  ~StripCards() override { Resources::setRoot({}); }
+  ~StripCards() override { ShippedFiles::reset(); }
 
   std::vector<SceneObject*> shownButtons() const {
     std::vector<SceneObject*> buttons;
@@ -30,6 +31,8 @@ class StripCards : public test::MainScene {
       SceneObject* button = game->buttonList->child(i);
       if (button->activeInHierarchy()) buttons.push_back(button);
     }
+    // In strip order: recycled cards stand among the content's children in any order.
+    std::ranges::sort(buttons, {}, [](const SceneObject* button) { return std::stoi(button->name()); });
     return buttons;
   }
   static Rect cardOf(SceneObject& button) {
@@ -127,6 +130,40 @@ TEST_F(StripCards, TheLastCardShowsWholeOnceTheStripIsScrolledToIt) {
     EXPECT_TRUE(inside(card, clipOf(end))) << "the card is cut";
     EXPECT_TRUE(inside(card, whole));
   }
+}
+
+TEST_F(StripCards, AGroupOfHundredsHasCardsOnlyWhereTheStripIsScrolledAndEachShowsWhole) {
+  Input::setScreenSize(540, 960);
+  ASSERT_TRUE(writeLevelFile(test::levelWithGroups({300}), levelFile()));
+  open();
+  auto* strip = engine.find("Scroller")->getComponent<ScrollRect>();
+  const Rect whole = RectTransform::of(strip->object()).screenRect();
+  // Far along the strip, at its end and back at its start, as a finger leaves it.
+  for (const float at : {0.5f, 1.0f, 0.0f}) {
+    SCOPED_TRACE(at);
+    strip->setHorizontalNormalizedPosition(at);
+    engine.frame(kStep);
+    const std::vector<SceneObject*> shown = shownButtons();
+    EXPECT_LE(game->buttonList->childCount(), 8u) << "the cards on view and one either side";
+    ASSERT_GE(shown.size(), 5u);
+    int inView = 0;
+    for (SceneObject* button : shown) {
+      const Rect card = cardOf(*button);
+      if (card.x + card.width < whole.x || card.x > whole.x + whole.width) continue;
+      ++inView;
+      SCOPED_TRACE(button->name());
+      const int part = std::stoi(button->name());
+      EXPECT_EQ(button->child(0)->getComponent<MeshRenderer>()->mesh->name, std::to_string(part % 6));
+      EXPECT_TRUE(inside(partOnScreen(*button->child(0)), card));
+    }
+    EXPECT_GE(inView, 4);
+    const SceneObject* end = at == 1.0f ? shown.back() : at == 0.0f ? shown.front() : nullptr;
+    if (end) {
+      EXPECT_EQ(end->name(), at == 1.0f ? "299" : "0");
+      EXPECT_TRUE(inside(cardOf(const_cast<SceneObject&>(*end)), whole)) << "the end card shows whole";
+    }
+  }
+  EXPECT_TRUE(shownButtons().front()->findChild("Card/Ring")->activeSelf()) << "the next part's card";
 }
 
 }  // namespace

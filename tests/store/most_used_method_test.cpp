@@ -37,7 +37,7 @@ class StoreLinks : public ::testing::Test {
     auto opener = std::make_unique<RecordingUrlOpener>();
     opened = &opener->opened;
     UrlOpener::use(std::move(opener));
-    DataFolders::configure(dir.path(), (dir / "shipped").string());
+    DataFolders::configure(dir.path());
   }
   void TearDown() override {
     MostUsedMethod::current = nullptr;
@@ -189,7 +189,9 @@ TEST_F(StoreLinks, RateRuleAsksAfterSixGamesUntilRated) {
     SCOPED_TRACE(testing::Message() << c.played << " played, rated " << c.rated.value_or(-1));
     ASSERT_TRUE(Prefs::deleteAll());
     ASSERT_TRUE(Prefs::setInt("gpcount", c.played));
-    if (c.rated) ASSERT_TRUE(Prefs::setInt("israted1", *c.rated));
+    if (c.rated) {
+      ASSERT_TRUE(Prefs::setInt("israted1", *c.rated));
+    }
     EXPECT_EQ(links.ShouldShowRate(), c.ask);
   }
   EXPECT_FALSE(links.shouldShowLeaderboard());

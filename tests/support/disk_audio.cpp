@@ -11,6 +11,8 @@
 
 #include "platform/audio/audio.h"
 #include "platform/io/resources.h"
+#include "platform/io/shipped_files.h"
+#include "support/shipped_folder.h"
 
 namespace bloc::test {
 namespace {
@@ -66,11 +68,11 @@ bool waitUntil(const std::function<bool()>& done) {
 
 void DiskAudioTest::SetUp() {
   output_ = dir_ / "mixed.raw";
-  resources_ = dir_ / "resources";
+  resources_ = dir_ / "assets" / "resources";
   std::filesystem::create_directories(resources_);
   ::setenv("SDL_AUDIODRIVER", "disk", 1);
   ::setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
-  Resources::setRoot(resources_);
+  ship();
   Resources::clearCache();
   ASSERT_TRUE(Audio::open());
 }
@@ -78,10 +80,12 @@ void DiskAudioTest::SetUp() {
 void DiskAudioTest::TearDown() {
   Audio::close();
   Resources::clearCache();
-  Resources::setRoot({});
+  ShippedFiles::reset();
   ::unsetenv("SDL_DISKAUDIOFILE");
   ::unsetenv("SDL_AUDIODRIVER");
 }
+
+void DiskAudioTest::ship() { shipFolder(dir_ / "assets"); }
 
 std::uintmax_t DiskAudioTest::outputSize() const {
   std::error_code ec;

@@ -1,6 +1,6 @@
 #pragma once
 // The real mixer on SDL's "disk" audio driver, which writes what it mixes, in real time, to a
-// file the test reads back. A fixture per test: a fresh folder, output file and resource root.
+// file the test reads back. A fixture per test: a fresh folder, output file and shipped files.
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,9 @@ class DiskAudioTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // The shipped files' resources folder: write into it, then ship() before loading.
   const std::filesystem::path& resources() const { return resources_; }
+  void ship();
 
   // Samples mixed after everything that was asked of the mixer before this call: the first
   // `settle` seconds of output, which may still have been mixed before, are skipped, and the

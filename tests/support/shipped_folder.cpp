@@ -12,6 +12,13 @@
 namespace bloc::test {
 
 void shipFolder(const std::filesystem::path& root) {
+  namespace fs = std::filesystem;
+  const fs::path fonts = fs::path(ShippedFiles::chooseRoot()) / "fonts";
+  fs::create_directories(root / "fonts");
+  for (const auto& font : fs::directory_iterator(fonts)) {
+    const fs::path link = root / "fonts" / font.path().filename();
+    if (!fs::exists(link)) fs::create_symlink(font.path(), link);
+  }
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     const std::string name = entry.path().lexically_relative(root).generic_string();

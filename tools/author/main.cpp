@@ -2,7 +2,9 @@
 // checks level files with the game's own reader.
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "author_window.h"
 #include "authoring/authoring_scene.h"
@@ -64,11 +66,11 @@ int main(int argc, char** argv) {
   cli.require_subcommand(1);
   bool verbose = false;
   cli.add_flag("--verbose", verbose, "Print the authoring tool's log as it runs");
-  // The shapes' meshes are app resources, found beside the shipped data as the game finds them.
-  std::filesystem::path resources =
-      std::filesystem::path(bloc::DataFolders::chooseShipped()).parent_path() / "resources";
-  cli.add_option("--resources", resources, "App resources folder holding Meshes/Identification/<n>.obj")
-      ->capture_default_str();
+  // The shapes' meshes are app resources, read from the shipped files as the game reads them,
+  // unless a resources folder of the sources is named.
+  std::optional<std::filesystem::path> resources;
+  cli.add_option("--resources", resources,
+                 "App resources folder holding Meshes/Identification/<n>.obj (default: the game's own)");
 
   bloc::ExportOptions exportOptions;
   // Chosen only by the commands that write, so that checking a level creates no folder.
@@ -120,7 +122,12 @@ int main(int argc, char** argv) {
 
   CLI11_PARSE(cli, argc, argv);
   bloc::Log::setEcho(verbose);
-  bloc::Resources::setRoot(resources);
+  if (resources) {
+    if (bloc::Status provided = bloc::provideShapeMeshes(*resources); !provided) {
+      std::fprintf(stderr, "bloc-author: %s\n", provided.error().c_str());
+      return 1;
+    }
+  }
   bloc::registerShapeResources();
 
   if (*windowCommand || *exportCommand) exportOptions.outputFolder = bloc::authorDataFolder(outputFolder);

@@ -113,12 +113,12 @@ Status exportHouse(const houses::CatalogueEntry& entry, const fs::path& scratch,
 }
 
 int run(const Folders& folders) {
-  Resources::setRoot(folders.resources);
-  registerShapeResources();
-  if (!shapeResourceMesh(0)) {
-    std::fprintf(stderr, "no shapes under %s/Meshes\n", folders.resources.string().c_str());
+  if (Status provided = provideShapeMeshes(folders.resources); !provided) {
+    std::fprintf(stderr, "no shapes under %s/Meshes: %s\n", folders.resources.string().c_str(),
+                 provided.error().c_str());
     return 1;
   }
+  registerShapeResources();
   const fs::path levels = folders.shipped / "Json Files" / "0";
   const fs::path pictures = folders.resources / "Images" / "0";
   const fs::path scratch = fs::temp_directory_path() / ("bloc-houses-" + std::to_string(::getpid()));

@@ -95,8 +95,7 @@ class Player {
 
 void configure(const fs::path& dataDir) {
   Log::setEcho(false);
-  DataFolders::configure(dataDir, DataFolders::chooseShipped());
-  Resources::setRoot(fs::path(DataFolders::shipped()).parent_path() / "resources");
+  DataFolders::configure(dataDir);
   registerShapeResources();
 }
 

@@ -53,7 +53,8 @@ constexpr float kLiftPixels = 80.0f;
 
 // The middle of the next part's card in the strip: where a player puts a finger.
 glm::vec2 nextCard(const GameManager& game) {
-  const SceneObject* button = game.buttonList->findChild(std::to_string(game.numberofPartCompletedInRequiredGroup));
+  const SceneObject* button =
+      game.buttonList->findChild(std::to_string(game.numberofPartCompletedInRequiredGroup));
   SceneObject* card = button ? button->findChild("Card") : nullptr;
   if (!card) {
     Log::error("The strip shows no card for the next part");
@@ -106,11 +107,10 @@ Status startServices(const fs::path& assets, const fs::path& data) {
   if (!ec) fs::copy_file(assets / "shipped" / level, data / level, fs::copy_options::overwrite_existing, ec);
   if (ec) return failure("cannot put model 0 into " + data.string() + ": " + ec.message());
 
-  DataFolders::configure(data, (assets / "shipped").string());
+  DataFolders::configure(data);
   Prefs::use(PreferenceStore::openInMemory());
   // A player who has seen the tutorial: the panel would open over the clip otherwise.
   if (Status learnt = Prefs::setInt("IsUserLearning", 1); !learnt) return learnt;
-  Resources::setRoot(assets / "resources");
   registerShapeResources();
   GlobalValues::currentCategory = 0;
   GlobalValues::currentModel = 0;

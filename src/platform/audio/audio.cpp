@@ -7,6 +7,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/mixer_channel.h"
+#include "platform/audio/music_stream.h"
 #include "platform/core/log.h"
 
 namespace bloc {
@@ -65,6 +66,7 @@ Status Audio::open() {
 
 void Audio::close() {
   if (!device().open) return;
+  MusicStream::closeAll();
   Mix_HaltChannel(-1);
   Mix_CloseAudio();
   Mix_Quit();

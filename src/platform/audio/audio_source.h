@@ -31,7 +31,8 @@ class AudioSource : public Component {
   bool mute = false;
 
   // From the beginning of the clip; a source that is playing starts over. With no clip (or no
-  // device) the source is stopped; a looping clip then starts once the device opens.
+  // device) the source is stopped; a looping clip then starts once the device opens. A streamed
+  // clip plays on the mixer's one music stream, taking it from any source that had it.
   void play();
   void stop();
   bool isPlaying() const;
@@ -47,6 +48,7 @@ class AudioSource : public Component {
 
  private:
   int mixerVolume() const;
+  Status startClip();
 
   // The clip last started and whether it loops: fields may change while it plays. Declared
   // before the channel, which halts first when the source goes.
@@ -55,6 +57,8 @@ class AudioSource : public Component {
   // A looping clip was asked to play before the device opened.
   bool waiting_ = false;
   std::unique_ptr<MixerChannel> channel_;
+  // The music stream's ticket while this source streams a clip, else 0.
+  std::uint64_t music_ = 0;
   std::uint64_t playRequests_ = 0;
 };
 

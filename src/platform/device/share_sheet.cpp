@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cctype>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -11,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/device/photo_gallery.h"
 #include "platform/device/url_opener.h"
+#include "platform/io/address.h"
 #include "platform/io/app_info.h"
 #include "platform/io/atomic_file.h"
 
@@ -57,22 +57,6 @@ std::string freeStem(const std::filesystem::path& folder, const std::string& ste
   return candidate;
 }
 
-// A file address for a folder whose name may hold blanks or other letters an address may not.
-std::string fileAddress(const std::filesystem::path& folder) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string address = "file://";
-  for (const unsigned char c : folder.string()) {
-    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-      address += static_cast<char>(c);
-    } else {
-      address += '%';
-      address += kHex[c >> 4];
-      address += kHex[c & 0xF];
-    }
-  }
-  return address;
-}
-
 }  // namespace
 
 ShareSheet& ShareSheet::current() { return *installed(); }
@@ -110,7 +94,7 @@ Status DesktopShareSheet::share(const ShareContent& content) {
   }
   if (Status copied = clipboard_(content.text); !copied) Log::error(copied.error());
   Log::info("Shared into " + folder_.string() + " as " + stem + " (the text is on the clipboard too)");
-  return UrlOpener::current().open(fileAddress(folder_));
+  return UrlOpener::current().open(Address::ofFile(folder_));
 }
 
 Status RecordingShareSheet::share(const ShareContent& content) {

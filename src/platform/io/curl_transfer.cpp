@@ -3,13 +3,13 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
 
+#include "platform/io/address.h"
 #include "platform/io/app_info.h"
 
 namespace bloc::detail {
@@ -46,16 +46,6 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return 1;
 }
 
-constexpr char kHex[] = "0123456789ABCDEF";
-
-bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
-
-void escapeInto(std::string& out, unsigned char c) {
-  out += '%';
-  out += kHex[c >> 4];
-  out += kHex[c & 15];
-}
-
 std::optional<std::string> schemeOf(const std::string& url) {
   std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), curl_url_cleanup);
   if (!parsed ||
@@ -71,7 +61,7 @@ std::optional<std::string> schemeOf(const std::string& url) {
 
 Transfer run(const std::string& given, const FetchOptions& options, const std::function<bool()>& stop) {
   Transfer out;
-  const std::string url = escapedFileAddress(given);
+  const std::string url = Address::mended(given);
   if (!initCurl()) {
     out.error = "the web library could not be started";
     return out;
@@ -136,28 +126,6 @@ Transfer run(const std::string& given, const FetchOptions& options, const std::f
 }
 
 }  // namespace
-
-std::string escapedFileAddress(const std::string& url) {
-  constexpr std::string_view kFile = "file://";
-  if (url.size() < kFile.size() || !std::equal(kFile.begin(), kFile.end(), url.begin(), [](char a, char b) {
-        return a == std::tolower(static_cast<unsigned char>(b));
-      })) {
-    return url;
-  }
-  constexpr std::string_view kNeverInAddress = " \"<>\\^`{|}";
-  std::string out(url.substr(0, kFile.size()));
-  for (std::size_t i = kFile.size(); i < url.size(); ++i) {
-    const auto c = static_cast<unsigned char>(url[i]);
-    const bool startsEscape = c == '%' && i + 2 < url.size() && isHex(url[i + 1]) && isHex(url[i + 2]);
-    if (c <= 0x20 || c >= 0x7f || kNeverInAddress.find(static_cast<char>(c)) != std::string_view::npos ||
-        (c == '%' && !startsEscape)) {
-      escapeInto(out, c);
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out;
-}
 
 bool initCurl() {
   static std::once_flag once;

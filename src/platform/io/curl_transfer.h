@@ -17,9 +17,6 @@ struct Transfer {
   std::string error;  // transport failures only; the HTTP status is left to the caller
 };
 
-// "file://" + a plain path becomes a valid address; every other address is left as it is.
-std::string escapedFileAddress(const std::string& url);
-
 // Initialises libcurl once per process, from any thread; false if that failed.
 bool initCurl();
 

@@ -17,7 +17,6 @@ namespace fs = std::filesystem;
 struct Chosen {
   std::mutex mutex;
   std::optional<fs::path> persistent;
-  std::optional<std::string> shipped;
 };
 
 Chosen& chosen() {
@@ -73,30 +72,9 @@ fs::path DataFolders::choosePersistent(std::optional<fs::path> flag, std::string
   return folder;
 }
 
-std::string DataFolders::chooseShipped() {
-  if (auto env = environment("BLOC_SHIPPED_DIR")) return *env;
-  fs::path base;
-  if (char* path = SDL_GetBasePath()) {
-    base = path;
-    SDL_free(path);
-  } else {
-    std::error_code ec;
-    base = fs::current_path(ec);
-    Log::error(std::string("Cannot find the game's own folder (") + SDL_GetError() +
-               "); looking for shipped data under " + base.string());
-  }
-  // Beside the binary in a build tree; in an installed game, in the prefix's share folder.
-  const fs::path beside = tidy(base / "assets" / "shipped");
-  const fs::path installed = tidy(base / ".." / "share" / "bloc" / "shipped");
-  std::error_code ec;
-  if (!fs::is_directory(beside, ec) && fs::is_directory(installed, ec)) return installed.string();
-  return beside.string();
-}
-
-void DataFolders::configure(fs::path persistent, std::string shipped) {
+void DataFolders::configure(fs::path persistent) {
   std::lock_guard lock(chosen().mutex);
   chosen().persistent = std::move(persistent);
-  chosen().shipped = std::move(shipped);
 }
 
 const fs::path& DataFolders::persistent() {
@@ -104,13 +82,6 @@ const fs::path& DataFolders::persistent() {
   auto& c = chosen();
   if (!c.persistent) c.persistent = choosePersistent(std::nullopt);
   return *c.persistent;
-}
-
-const std::string& DataFolders::shipped() {
-  std::lock_guard lock(chosen().mutex);
-  auto& c = chosen();
-  if (!c.shipped) c.shipped = chooseShipped();
-  return *c.shipped;
 }
 
 }  // namespace bloc

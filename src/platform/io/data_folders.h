@@ -1,5 +1,6 @@
 #pragma once
-// Where the game keeps what it writes (persistent) and what it ships with (shipped).
+// Where the game keeps what it writes (persistent). What it ships with is read through
+// ShippedFiles, never by a path of its own.
 
 #include <filesystem>
 #include <optional>
@@ -16,15 +17,10 @@ class DataFolders {
   // The same rule for another program of ours (a tool), whose per-user folder is named `product`.
   static std::filesystem::path choosePersistent(std::optional<std::filesystem::path> flag,
                                                 std::string_view product);
-  // $BLOC_SHIPPED_DIR, else "assets/shipped" beside the running binary (a build tree), else
-  // "../share/bloc/shipped" from it (an installed game). Text, not a path: on some platforms
-  // the shipped data is reachable only as an address containing "://".
-  static std::string chooseShipped();
 
-  static void configure(std::filesystem::path persistent, std::string shipped);
-  // The configured folders; chosen from the defaults on first use if configure was not called.
+  static void configure(std::filesystem::path persistent);
+  // The configured folder; chosen from the defaults on first use if configure was not called.
   static const std::filesystem::path& persistent();
-  static const std::string& shipped();
 };
 
 }  // namespace bloc

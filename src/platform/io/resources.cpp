@@ -2,27 +2,25 @@
 
 #include <algorithm>
 #include <exception>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/io/shipped_files.h"
 
 namespace bloc {
 namespace {
-
-namespace fs = std::filesystem;
 
 using Key = std::pair<std::type_index, std::string>;
 
 struct State {
   std::mutex mutex;
-  fs::path root;
-  std::map<std::type_index, std::function<std::shared_ptr<void>(const fs::path&)>> loaders;
+  std::map<std::type_index, std::function<std::shared_ptr<void>(const std::string&)>> loaders;
+  // What was loaded from the shipped files of that generation.
   std::map<Key, std::shared_ptr<void>> loaded;
+  std::uint64_t loadedGeneration = 0;
   std::map<Key, std::shared_ptr<void>> provided;
 };
 
@@ -31,63 +29,39 @@ State& state() {
   return s;
 }
 
-// A relative path that stays inside the root, or nothing.
-std::optional<fs::path> inside(std::string_view path) {
-  if (path.empty() || path.find('\0') != std::string_view::npos) return std::nullopt;
-  const fs::path relative(path);
-  if (relative.has_root_path()) return std::nullopt;
-  for (const auto& part : relative) {
-    if (part == "..") return std::nullopt;
-  }
-  return relative;
-}
+constexpr std::string_view kFolder = "resources/";
 
-fs::path currentRoot() {
-  std::lock_guard lock(state().mutex);
-  return state().root;
+// Objects loaded from other shipped files would no longer match what a load gives.
+void forgetOtherGenerations(State& s) {
+  const std::uint64_t generation = ShippedFiles::generation();
+  if (s.loadedGeneration == generation) return;
+  s.loaded.clear();
+  s.loadedGeneration = generation;
 }
 
 }  // namespace
 
-void Resources::setRoot(fs::path root) {
-  std::lock_guard lock(state().mutex);
-  state().root = std::move(root);
-  state().loaded.clear();
-}
-
-std::optional<fs::path> Resources::find(std::string_view path) {
-  const auto relative = inside(path);
-  if (!relative || !relative->has_filename()) return std::nullopt;
-  const fs::path exact = currentRoot() / *relative;
-  std::error_code ec;
-  if (fs::is_regular_file(exact, ec)) return exact;
-
-  const fs::path stem = exact.filename();
-  std::vector<fs::path> matches;
-  for (fs::directory_iterator it(exact.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-    const fs::path& candidate = it->path();
-    if (candidate.stem() == stem && candidate.has_extension() && it->is_regular_file(ec)) {
-      matches.push_back(candidate);
-    }
+std::optional<std::string> Resources::find(std::string_view path) {
+  const std::string exact = std::string(kFolder) + std::string(path);
+  if (ShippedFiles::contains(exact)) return exact;
+  // The index holds only clean names, so a path that would leave the folder matches none.
+  const std::string stem = exact + ".";
+  for (const std::string& name : ShippedFiles::namesStartingWith(stem)) {
+    const std::string_view extension = std::string_view(name).substr(stem.size());
+    if (!extension.empty() && extension.find_first_of("./") == std::string_view::npos) return name;
   }
-  if (matches.empty()) return std::nullopt;
-  return *std::min_element(matches.begin(), matches.end(), [](const fs::path& a, const fs::path& b) {
-    return a.extension() < b.extension();
-  });
+  return std::nullopt;
 }
 
 std::optional<std::vector<std::uint8_t>> Resources::bytes(std::string_view path) {
-  const auto file = find(path);
-  if (!file) return std::nullopt;
-  std::error_code ec;
-  const auto size = fs::file_size(*file, ec);
-  std::ifstream in(*file, std::ios::binary);
-  std::vector<std::uint8_t> data(ec ? 0 : size);
-  if (ec || !in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(data.size()))) {
-    Log::error("Resources: cannot read " + file->string());
+  const auto name = find(path);
+  if (!name) return std::nullopt;
+  Result<std::vector<std::uint8_t>> data = ShippedFiles::read(*name);
+  if (!data) {
+    Log::error("Resources: " + data.error());
     return std::nullopt;
   }
-  return data;
+  return std::move(data).value();
 }
 
 void Resources::clearCache() {
@@ -110,6 +84,7 @@ std::shared_ptr<void> Resources::loadErased(std::type_index type, std::string_vi
     std::lock_guard lock(state().mutex);
     auto& s = state();
     if (auto it = s.provided.find(key); it != s.provided.end()) return it->second;
+    forgetOtherGenerations(s);
     if (auto it = s.loaded.find(key); it != s.loaded.end()) return it->second;
     auto it = s.loaders.find(type);
     if (it == s.loaders.end()) return nullptr;
@@ -122,10 +97,11 @@ std::shared_ptr<void> Resources::loadErased(std::type_index type, std::string_vi
   try {
     value = loader(*file);
   } catch (const std::exception& e) {
-    Log::error("Resources: loading " + file->string() + " failed: " + e.what());
+    Log::error("Resources: loading " + *file + " failed: " + e.what());
   }
   if (!value) return nullptr;
   std::lock_guard lock(state().mutex);
+  forgetOtherGenerations(state());
   // If another thread got there first, everyone shares its object.
   return state().loaded.try_emplace(std::move(key), std::move(value)).first->second;
 }

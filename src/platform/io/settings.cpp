@@ -9,6 +9,7 @@
 
 #include "platform/core/log.h"
 #include "platform/io/file_read.h"
+#include "platform/io/shipped_files.h"
 
 namespace bloc {
 namespace {
@@ -54,16 +55,7 @@ int nestingDepth(std::string_view text) {
   return deepest;
 }
 
-Result<json> readObject(const fs::path& file) {
-  const std::string name = file.string();
-  Result<std::uintmax_t> size = readableFileSize(file);
-  if (!size) return failure(size.error());
-  if (*size > kMaxBytes) {
-    return failure(name + " is " + std::to_string(*size) + " bytes, more than the " +
-                   std::to_string(kMaxBytes) + " a settings file may have");
-  }
-  std::string text(static_cast<std::size_t>(*size), '\0');
-  if (Status read = readWholeFile(file, text.data(), *size); !read) return failure(read.error());
+Result<json> parseObject(const std::string& text, const std::string& name) {
   if (nestingDepth(text) > kMaxDepth) {
     return failure(name + " nests deeper than " + std::to_string(kMaxDepth) + " levels");
   }
@@ -75,6 +67,30 @@ Result<json> readObject(const fs::path& file) {
   } catch (const std::exception& e) {
     return failure(name + " cannot be read: " + e.what());
   }
+}
+
+Result<json> readObject(const fs::path& file) {
+  const std::string name = file.string();
+  Result<std::uintmax_t> size = readableFileSize(file);
+  if (!size) return failure(size.error());
+  if (*size > kMaxBytes) {
+    return failure(name + " is " + std::to_string(*size) + " bytes, more than the " +
+                   std::to_string(kMaxBytes) + " a settings file may have");
+  }
+  std::string text(static_cast<std::size_t>(*size), '\0');
+  if (Status read = readWholeFile(file, text.data(), *size); !read) return failure(read.error());
+  return parseObject(text, name);
+}
+
+Result<json> readShippedObject(std::string_view shippedName) {
+  const std::string name(shippedName);
+  Result<std::string> text = ShippedFiles::readText(shippedName);
+  if (!text) return failure(text.error());
+  if (text->size() > kMaxBytes) {
+    return failure(name + " is " + std::to_string(text->size()) + " bytes, more than the " +
+                   std::to_string(kMaxBytes) + " a settings file may have");
+  }
+  return parseObject(*text, name);
 }
 
 // A key that is there but of another type is a mistake in the file: said once per key.
@@ -99,10 +115,7 @@ const json* at(const json& root, std::string_view key) {
   }
 }
 
-}  // namespace
-
-Status Settings::load(const fs::path& shippedSettings, const fs::path& userOverride) {
-  Result<json> shipped = readObject(shippedSettings);
+Status merge(Result<json> shipped, const fs::path& userOverride) {
   if (!shipped) {
     Log::error("Settings: " + shipped.error());
     std::lock_guard lock(loaded().mutex);
@@ -126,6 +139,16 @@ Status Settings::load(const fs::path& shippedSettings, const fs::path& userOverr
   std::lock_guard lock(loaded().mutex);
   loaded().values = std::move(*shipped);
   return success();
+}
+
+}  // namespace
+
+Status Settings::load(const fs::path& shippedSettings, const fs::path& userOverride) {
+  return merge(readObject(shippedSettings), userOverride);
+}
+
+Status Settings::loadShipped(const fs::path& userOverride) {
+  return merge(readShippedObject("settings.json"), userOverride);
 }
 
 std::string Settings::text(std::string_view key, std::string_view fallback) {

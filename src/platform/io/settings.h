@@ -14,8 +14,11 @@ namespace bloc {
 
 class Settings {
  public:
-  // Replaces the current settings. A missing or broken shipped file is an error and leaves
-  // nothing loaded. The override may be missing; a broken one is logged and ignored.
+  // Replaces the current settings with the shipped file "settings.json" and the override over
+  // it. A missing or broken shipped file is an error and leaves nothing loaded. The override may
+  // be missing; a broken one is logged and ignored.
+  static Status loadShipped(const std::filesystem::path& userOverride);
+  // The same with settings from a file of one's own (tools, tests).
   static Status load(const std::filesystem::path& shippedSettings, const std::filesystem::path& userOverride);
 
   // Each gives the fallback when the key is missing or holds another type.

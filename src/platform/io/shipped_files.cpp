@@ -30,6 +30,7 @@ struct Opened {
 struct State {
   std::mutex mutex;
   std::shared_ptr<const Opened> opened;
+  std::uint64_t generation = 0;
 };
 
 State& state() {
@@ -164,6 +165,7 @@ Status ShippedFiles::open(std::string root) {
   Result<std::shared_ptr<const Opened>> loaded = load(root);
   std::lock_guard lock(state().mutex);
   state().opened = loaded ? *loaded : nothingShipped(std::move(root));
+  ++state().generation;
   if (!loaded) return failure(loaded.error());
   return success();
 }
@@ -171,6 +173,12 @@ Status ShippedFiles::open(std::string root) {
 void ShippedFiles::reset() {
   std::lock_guard lock(state().mutex);
   state().opened.reset();
+  ++state().generation;
+}
+
+std::uint64_t ShippedFiles::generation() {
+  std::lock_guard lock(state().mutex);
+  return state().generation;
 }
 
 std::string ShippedFiles::root() { return current()->root; }

@@ -29,6 +29,10 @@ class ShippedFiles {
   // Back to the chosen folder, opened on the next use.
   static void reset();
 
+  // Counts opens and resets, so that what was made from the files of one folder can be told
+  // from what another gives.
+  static std::uint64_t generation();
+
   // The folder in use; opens the chosen one if none is.
   static std::string root();
   static bool contains(std::string_view name);

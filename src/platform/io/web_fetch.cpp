@@ -1,10 +1,10 @@
 #include "platform/io/web_fetch.h"
 
-#include <cctype>
 #include <exception>
 #include <thread>
 #include <utility>
 
+#include "platform/io/address.h"
 #include "platform/io/curl_transfer.h"
 
 namespace bloc {
@@ -102,20 +102,6 @@ std::shared_ptr<WebRequest> WebFetch::start(std::string url, FetchOptions option
   return request;
 }
 
-std::string WebFetch::fileAddress(const std::filesystem::path& file) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out = "file://";
-  for (const char ch : file.string()) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += ch;
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
+std::string WebFetch::fileAddress(const std::filesystem::path& file) { return Address::ofFile(file); }
 
 }  // namespace bloc

@@ -39,7 +39,9 @@ Mesh::Mesh(const Mesh& other)
       normals_(other.normals_),
       colors_(other.colors_),
       uvs_(other.uvs_),
-      indices_(other.indices_) {}
+      indices_(other.indices_),
+      edgeFromLow_(other.edgeFromLow_),
+      edgeToHigh_(other.edgeToHigh_) {}
 
 void Mesh::setVertices(std::vector<glm::vec3> vertices) {
   vertices_ = std::move(vertices);
@@ -66,6 +68,12 @@ void Mesh::setIndices(std::vector<std::uint32_t> indices) {
   changed();
 }
 
+void Mesh::setEdgeDistances(std::vector<glm::vec3> fromLow, std::vector<glm::vec3> toHigh) {
+  edgeFromLow_ = std::move(fromLow);
+  edgeToHigh_ = std::move(toHigh);
+  changed();
+}
+
 Status Mesh::validate() const {
   const std::size_t n = vertices_.size();
   const std::string label = "Mesh \"" + name + "\"";
@@ -80,6 +88,11 @@ Status Mesh::validate() const {
   if (!uvs_.empty() && uvs_.size() != n) {
     return failure(label + " has " + std::to_string(uvs_.size()) + " texture coordinates for " +
                    std::to_string(n) + " vertices");
+  }
+  if (edgeFromLow_.size() != edgeToHigh_.size() || (!edgeFromLow_.empty() && edgeFromLow_.size() != n)) {
+    return failure(label + " has " + std::to_string(edgeFromLow_.size()) + " and " +
+                   std::to_string(edgeToHigh_.size()) + " edge distances for " + std::to_string(n) +
+                   " vertices");
   }
   if (indices_.size() % 3 != 0) {
     return failure(label + " has " + std::to_string(indices_.size()) + " indices, not a multiple of 3");

@@ -35,6 +35,11 @@ class Mesh {
   const std::vector<glm::vec4>& colors() const { return colors_; }
   const std::vector<glm::vec2>& uvs() const { return uvs_; }
   const std::vector<std::uint32_t>& indices() const { return indices_; }
+  // Per vertex, how far it lies inside the low and the high sides of the box whose edges the
+  // material's edge lines follow. Empty: the box is the mesh's own bounds. A mesh made of many
+  // meshes keeps each one's lines this way.
+  const std::vector<glm::vec3>& edgeFromLow() const { return edgeFromLow_; }
+  const std::vector<glm::vec3>& edgeToHigh() const { return edgeToHigh_; }
   std::size_t vertexCount() const { return vertices_.size(); }
   std::size_t triangleCount() const { return indices_.size() / 3; }
 
@@ -45,6 +50,8 @@ class Mesh {
   // Empty: every vertex has (0, 0).
   void setUvs(std::vector<glm::vec2> uvs);
   void setIndices(std::vector<std::uint32_t> indices);
+  // Both empty, or both one per vertex.
+  void setEdgeDistances(std::vector<glm::vec3> fromLow, std::vector<glm::vec3> toHigh);
 
   // Normals, colours and texture coordinates match the vertices, and the indices name
   // vertices in threes. A mesh that fails is not drawn (and says why in the log).
@@ -68,6 +75,8 @@ class Mesh {
   std::vector<glm::vec4> colors_;
   std::vector<glm::vec2> uvs_;
   std::vector<std::uint32_t> indices_;
+  std::vector<glm::vec3> edgeFromLow_;
+  std::vector<glm::vec3> edgeToHigh_;
   std::uint64_t version_ = 1;
   mutable std::unique_ptr<MeshGpu> gpu_;
 };

@@ -1,6 +1,7 @@
 #include "platform/render/mesh_renderer.h"
 
 #include "platform/render/internal/live_list.h"
+#include "platform/render/merged_meshes.h"
 
 namespace bloc {
 
@@ -19,6 +20,9 @@ Material& MeshRenderer::material() {
 
 void MeshRenderer::onEnable() { liveMeshRenderers().add(*this, slot_); }
 
-void MeshRenderer::onDisable() { liveMeshRenderers().remove(slot_); }
+void MeshRenderer::onDisable() {
+  liveMeshRenderers().remove(slot_);
+  if (mergedBy_) mergedBy_->forget(*this);
+}
 
 }  // namespace bloc

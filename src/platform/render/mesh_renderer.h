@@ -14,6 +14,8 @@
 
 namespace bloc {
 
+class MergedMeshes;
+
 class MeshRenderer final : public Component {
  public:
   MeshRenderer() = default;
@@ -44,13 +46,19 @@ class MeshRenderer final : public Component {
   // changes this renderer only.
   Material& material();
 
+  // Drawn this frame as part of a MergedMeshes' mesh, not on its own.
+  bool merged() const { return mergedBy_ != nullptr; }
+
  protected:
   void onEnable() override;
   void onDisable() override;
 
  private:
+  friend class MergedMeshes;
+
   std::shared_ptr<Material> own_;
   LiveSlot slot_;
+  MergedMeshes* mergedBy_ = nullptr;
 };
 
 }  // namespace bloc

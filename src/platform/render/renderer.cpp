@@ -14,6 +14,7 @@
 #include "platform/render/internal/target_gpu.h"
 #include "platform/render/internal/texture_gpu.h"
 #include "platform/render/light.h"
+#include "platform/render/merged_meshes.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_burst.h"
 #include "platform/render/render_watcher.h"
@@ -124,6 +125,10 @@ void Renderer::render(Engine& engine) {
       watcher->onWillRenderFrame();
     }
   }
+  // After the watchers, which may still change what is drawn.
+  for (MergedMeshes* merge : liveMergedMeshes().items()) {
+    if (&merge->engine() == &engine) merge->prepare();
+  }
   for (const Camera* camera : cameras) {
     tellWatchers(engine, *camera);
     drawInto(engine, *camera);
@@ -189,7 +194,8 @@ void Renderer::drawCamera(Engine& engine, const Camera& camera) {
   const RenderTarget& target = camera.targetTexture ? *camera.targetTexture : screen_;
   const glm::ivec2 targetSize{target.width(), target.height()};
   for (const MeshRenderer* renderer : liveMeshRenderers().items()) {
-    if (&renderer->engine() != &engine || !renderer->mesh || !renderer->sharedMaterial) continue;
+    if (&renderer->engine() != &engine || !renderer->mesh || !renderer->sharedMaterial || renderer->merged())
+      continue;
     if (!camera.sees(renderer->object().layer)) continue;
     const glm::mat4& model = renderer->transform().localToWorld();
     if (drawsNothing(viewProjection * model, gpuOf(*renderer->mesh).bounds(*renderer->mesh),
@@ -198,6 +204,18 @@ void Renderer::drawCamera(Engine& engine, const Camera& camera) {
     }
     batches.add(*renderer->mesh, *renderer->sharedMaterial, model, renderer->sortingOrder,
                 renderer->clipRect);
+  }
+  for (const MergedMeshes* merge : liveMergedMeshes().items()) {
+    if (&merge->engine() != &engine) continue;
+    const glm::mat4& model = merge->transform().localToWorld();
+    for (const MergedMeshes::Piece& piece : merge->pieces()) {
+      if (!camera.sees(piece.layer) ||
+          drawsNothing(viewProjection * model, gpuOf(*piece.mesh).bounds(*piece.mesh), std::nullopt,
+                       targetSize)) {
+        continue;
+      }
+      batches.add(*piece.mesh, *piece.material, model);
+    }
   }
   for (const ParticleBurst* burst : liveParticleBursts().items()) {
     if (&burst->engine() != &engine || !burst->material || !camera.sees(burst->object().layer)) continue;
@@ -244,7 +262,8 @@ void Renderer::drawCamera(Engine& engine, const Camera& camera) {
     glUniform1i(u.screenUv, textured && material.renderTexture && material.screenSpaceTexture ? 1 : 0);
     glUniform4fv(u.color, 1, glm::value_ptr(material.color));
     glUniform1f(u.edgeLines, material.edgeLines);
-    if (material.edgeLines > 0.0f) {
+    glUniform1i(u.meshEdges, mesh.hasEdgeDistances() ? 1 : 0);
+    if (material.edgeLines > 0.0f && !mesh.hasEdgeDistances()) {
       const Bounds& box = mesh.bounds(*batch->mesh);
       glUniform3fv(u.boundsMin, 1, glm::value_ptr(box.min));
       glUniform3fv(u.boundsMax, 1, glm::value_ptr(box.max));

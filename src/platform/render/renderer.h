@@ -4,7 +4,8 @@
 // in its culling mask, grouped by (mesh, material, sorting order, clip rectangle) into one
 // instanced draw per group: opaque groups first, then blended ones by sorting order and, within
 // one order, from the farthest to the nearest. A group with a clip rectangle draws through a
-// scissor of that rectangle.
+// scissor of that rectangle. Renderers merged by a MergedMeshes draw through its meshes
+// instead, which it settles before the first camera draws.
 //
 // After the last camera the overlay, if set, draws straight into the screen (the debug UI);
 // it is part of the frame that readPixels and writeScreenPng see.

@@ -1,21 +1,21 @@
 #include "platform/ui/font.h"
 
-#include <algorithm>
-#include <cmath>
-#include <fstream>
-#include <iterator>
-#include <map>
-
 #include <stb_truetype.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+
 #include "platform/core/log.h"
+#include "platform/io/shipped_files.h"
 
 namespace bloc {
 namespace {
 
 constexpr const char* kStandardFonts[] = {
-    "/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "fonts/Comfortaa-Regular.ttf",
+    "fonts/DejaVuSans.ttf",
 };
 
 // UTF-8 into code points; a broken sequence reads as U+FFFD.
@@ -23,7 +23,11 @@ std::vector<std::vector<char32_t>> decodeLines(std::string_view utf8) {
   std::vector<std::vector<char32_t>> lines(1);
   for (std::size_t i = 0; i < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
+    const int length = lead < 0x80           ? 1
+                       : (lead >> 5) == 0x6  ? 2
+                       : (lead >> 4) == 0xe  ? 3
+                       : (lead >> 3) == 0x1e ? 4
+                                             : 0;
     char32_t cp = length == 1 ? lead : length == 2 ? lead & 0x1f : length == 3 ? lead & 0x0f : lead & 0x07;
     bool valid = length > 0 && i + length <= utf8.size();
     for (int k = 1; valid && k < length; ++k) {
@@ -50,26 +54,33 @@ struct Font::Info {
 
 Font::~Font() = default;
 
-std::shared_ptr<const Font> Font::load(const std::filesystem::path& file) {
-  static std::map<std::filesystem::path, std::shared_ptr<const Font>> loaded;
-  if (const auto it = loaded.find(file); it != loaded.end()) return it->second;
+std::shared_ptr<const Font> Font::load(const std::string& shippedName) {
+  static std::map<std::string, std::shared_ptr<const Font>, std::less<>> loaded;
+  // A refusal holds for the shipped files it was made with; other ones may have the font.
+  static std::map<std::string, std::uint64_t, std::less<>> refused;
+  if (const auto it = loaded.find(shippedName); it != loaded.end()) return it->second;
+  if (const auto it = refused.find(shippedName);
+      it != refused.end() && it->second == ShippedFiles::generation()) {
+    return nullptr;
+  }
 
+  Result<std::vector<std::uint8_t>> bytes = ShippedFiles::read(shippedName);
   std::shared_ptr<Font> font(new Font());
-  std::ifstream in(file, std::ios::binary);
-  font->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (bytes) font->data_.assign(bytes->begin(), bytes->end());
   font->info_ = std::make_unique<Info>();
   const int offset = font->data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&font->info_->font, font->data_.data(), offset)) {
-    Log::error("No font could be read from " + file.string());
-    font.reset();
+    Log::error("No font could be read from " + (bytes ? shippedName : bytes.error()));
+    refused[shippedName] = ShippedFiles::generation();
+    return nullptr;
   }
-  loaded[file] = font;
+  loaded[shippedName] = font;
   return font;
 }
 
 std::shared_ptr<const Font> Font::standard() {
   for (const char* file : kStandardFonts) {
-    if (!std::filesystem::exists(file)) continue;
+    if (!ShippedFiles::contains(file)) continue;
     if (auto font = load(file)) return font;
   }
   static bool reported = false;
@@ -81,7 +92,8 @@ std::shared_ptr<const Font> Font::standard() {
 float Font::lineHeight(float pixelSize) const {
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info_->font, &ascent, &descent, &gap);
-  return static_cast<float>(ascent - descent + gap) * stbtt_ScaleForMappingEmToPixels(&info_->font, pixelSize);
+  return static_cast<float>(ascent - descent + gap) *
+         stbtt_ScaleForMappingEmToPixels(&info_->font, pixelSize);
 }
 
 Picture Font::render(std::string_view utf8, float pixelSize, Align align) const {
@@ -106,7 +118,8 @@ Picture Font::render(std::string_view utf8, float pixelSize, Align align) const 
     int previous = 0;
     for (const char32_t cp : codepoints) {
       const int glyph = stbtt_FindGlyphIndex(&font, static_cast<int>(cp));
-      if (previous) line.width += static_cast<float>(stbtt_GetGlyphKernAdvance(&font, previous, glyph)) * scale;
+      if (previous)
+        line.width += static_cast<float>(stbtt_GetGlyphKernAdvance(&font, previous, glyph)) * scale;
       line.glyphs.push_back({glyph, line.width});
       int advance = 0, bearing = 0;
       stbtt_GetGlyphHMetrics(&font, glyph, &advance, &bearing);
@@ -132,8 +145,8 @@ Picture Font::render(std::string_view utf8, float pixelSize, Align align) const 
       const float pen = left + p.x;
       const float column = std::floor(pen);
       int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-      stbtt_GetGlyphBitmapBoxSubpixel(&font, p.glyph, scale, scale, pen - column, baseline - baseRow, &x0, &y0, &x1,
-                                      &y1);
+      stbtt_GetGlyphBitmapBoxSubpixel(&font, p.glyph, scale, scale, pen - column, baseline - baseRow, &x0,
+                                      &y0, &x1, &y1);
       const int w = x1 - x0;
       const int h = y1 - y0;
       if (w <= 0 || h <= 0) continue;

@@ -2,10 +2,10 @@
 // TrueType fonts for text widgets, rasterised with stb_truetype into pictures of whole blocks
 // of text: white, with the glyphs' coverage as alpha, so a text's colour tints it.
 //
-// The game's font is Comfortaa as the system packages it, DejaVu Sans where it is missing.
-// Fonts are loaded once per file and kept for the process.
+// Fonts are shipped files ("fonts/Comfortaa-Regular.ttf"), copied from the system's font
+// packages when the game is built. The game's font is Comfortaa, DejaVu Sans where it is
+// missing. A font is loaded once and kept for the process.
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,8 +19,9 @@ class Font {
  public:
   enum class Align { Left, Center, Right };
 
-  // Null (and logged once) when the file cannot be read or is no font.
-  static std::shared_ptr<const Font> load(const std::filesystem::path& file);
+  // Null (and logged once for the shipped files in use) when the file cannot be read or is no
+  // font.
+  static std::shared_ptr<const Font> load(const std::string& shippedName);
   static std::shared_ptr<const Font> standard();
 
   ~Font();

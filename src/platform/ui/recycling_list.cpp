@@ -1,6 +1,7 @@
 #include "platform/ui/recycling_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ranges>
 #include <string>
 #include <utility>
@@ -31,27 +32,61 @@ void RecyclingList::reload() {
   reloadPending_ = false;
   jump_ = {};
   while (!active_.empty()) recycle(active_.begin()->first);
+  measure();
+  fitContent(false);
+  refresh();
+}
+
+void RecyclingList::reloadKeepingPosition() {
+  reloadPending_ = false;
+  jump_ = {};
+  // Views wait still shown, so a row that keeps its view neither blinks nor is filled again.
+  for (auto& [row, view] : active_) {
+    if (!view) continue;
+    view->row_ = -1;
+    spare_.push_back(view);
+  }
+  active_.clear();
+  measure();
+  fitContent(true);
+  refresh();
+  for (const Ref<RowView>& view : spare_) {
+    if (view && view->object().activeSelf()) view->object().setActive(false);
+  }
+}
+
+void RecyclingList::measure() {
   heights_.clear();
   offsets_.clear();
-
   RecyclingListSource* source = dataSource();
   const int rows = source ? std::max(0, source->numberOfRows(*this)) : 0;
-  float top = paddingTop;
+  heights_.reserve(static_cast<std::size_t>(rows));
+  offsets_.reserve(static_cast<std::size_t>(rows));
+  float start = paddingTop;
   for (int row = 0; row < rows; ++row) {
     const float height = std::max(0.0f, source->rowHeight(*this, row));
-    offsets_.push_back(top);
+    offsets_.push_back(start);
     heights_.push_back(height);
-    top += height + spacing;
+    start += height + spacing;
   }
+}
 
+void RecyclingList::fitContent(bool keepPosition) {
   ScrollRect* scroll = scrollRect();
   if (!scroll || !scroll->content) {
     Log::error("A recycling list needs a scroll view with content on its object", &object());
     return;
   }
+  const float kept = scrollPosition();
   scroll->stopMovement();
-  scroll->content->set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, contentHeight()});
-  refresh();
+  RectTransform& content = *scroll->content;
+  if (axis == Axis::Vertical) {
+    content.set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {0.0f, contentLength()});
+  } else {
+    content.set({0.0f, content.anchorMin().y}, {0.0f, content.anchorMax().y}, {0.0f, content.pivot().y},
+                {0.0f, content.anchoredPosition().y}, {contentLength(), content.sizeDelta().y});
+  }
+  if (keepPosition) setScrollPosition(kept);
 }
 
 RowView* RecyclingList::dequeueRowView(const SceneObject& prototype) {
@@ -74,6 +109,26 @@ RowView* RecyclingList::dequeueRowView(const SceneObject& prototype) {
   return view;
 }
 
+void RecyclingList::hold(RowView& view) {
+  for (auto it = active_.begin(); it != active_.end(); ++it) {
+    if (it->second.get() != &view) continue;
+    active_.erase(it);
+    break;
+  }
+  std::erase_if(spare_, [&](const Ref<RowView>& v) { return v.get() == &view; });
+  if (std::ranges::none_of(held_, [&](const Ref<RowView>& v) { return v.get() == &view; }))
+    held_.emplace_back(&view);
+  view.row_ = -1;
+}
+
+void RecyclingList::release(RowView& view) {
+  const auto held = std::ranges::find_if(held_, [&](const Ref<RowView>& v) { return v.get() == &view; });
+  if (held == held_.end()) return;
+  held_.erase(held);
+  view.object().setActive(false);
+  spare_.insert(spare_.begin(), Ref<RowView>(&view));
+}
+
 void RecyclingList::jumpToRow(int row, float seconds, Ease ease, std::function<void()> done) {
   if (heights_.empty()) return;
   const float target = std::clamp(rowOffset(std::clamp(row, 0, rowCount() - 1)), 0.0f, scrollSize());
@@ -87,20 +142,48 @@ void RecyclingList::jumpToRow(int row, float seconds, Ease ease, std::function<v
   jump_ = {true, scrollPosition(), target, 0.0f, seconds, ease, std::move(done)};
 }
 
+bool RecyclingList::scrollToShow(int row, float seconds) {
+  if (row < 0 || row >= rowCount()) return false;
+  const auto at = static_cast<std::size_t>(row);
+  const float start = offsets_[at] - (row == 0 ? paddingTop : spacing);
+  const float end = offsets_[at] + heights_[at] + (row == rowCount() - 1 ? paddingBottom : spacing);
+  const float now = jump_.active ? jump_.to : scrollPosition();
+  float target = now;
+  if (start < now) {
+    target = start;
+  } else if (end > now + viewportLength()) {
+    target = end - viewportLength();
+  }
+  target = std::clamp(target, 0.0f, scrollSize());
+  if (std::abs(target - scrollPosition()) < 1e-3f) return false;
+  if (ScrollRect* scroll = scrollRect()) scroll->stopMovement();
+  if (seconds <= 0.0f) {
+    jump_ = {};
+    setScrollPosition(target);
+  } else {
+    jump_ = {true, scrollPosition(), target, 0.0f, seconds, Ease::linear, {}};
+  }
+  return true;
+}
+
 float RecyclingList::scrollPosition() const {
   ScrollRect* scroll = scrollRect();
-  return scroll && scroll->content ? scroll->content->anchoredPosition().y : 0.0f;
+  if (!scroll || !scroll->content) return 0.0f;
+  const float moved = scroll->content->anchoredPosition()[axisIndex()];
+  return (axis == Axis::Vertical ? moved : -moved) / contentScale();
 }
 
 void RecyclingList::setScrollPosition(float position) {
   ScrollRect* scroll = scrollRect();
   if (!scroll || !scroll->content) return;
-  const glm::vec2 now = scroll->content->anchoredPosition();
-  scroll->content->setAnchoredPosition({now.x, std::clamp(position, 0.0f, scrollSize())});
+  const float clamped = std::clamp(position, 0.0f, scrollSize()) * contentScale();
+  glm::vec2 now = scroll->content->anchoredPosition();
+  now[axisIndex()] = axis == Axis::Vertical ? clamped : -clamped;
+  scroll->content->setAnchoredPosition(now);
   refresh();
 }
 
-float RecyclingList::scrollSize() const { return std::max(0.0f, contentHeight() - viewportHeight()); }
+float RecyclingList::scrollSize() const { return std::max(0.0f, contentLength() - viewportLength()); }
 
 float RecyclingList::rowOffset(int row) const {
   if (row < 0 || row >= rowCount()) return 0.0f;
@@ -114,6 +197,8 @@ std::vector<RowView*> RecyclingList::visibleRows() const {
   }
   return out;
 }
+
+void RecyclingList::onInitializePotentialDrag(const PointerEvent& /*event*/) { jump_ = {}; }
 
 void RecyclingList::onBeginDrag(const PointerEvent& /*event*/) { jump_ = {}; }
 
@@ -140,12 +225,13 @@ void RecyclingList::refresh() {
   RecyclingListSource* source = dataSource();
   if (!source || !scrollRect() || !scrollRect()->content) return;
   const float top = scrollPosition() - margin;
-  const float bottom = scrollPosition() + viewportHeight() + margin;
-  // Rows are in offset order: the first one ending below `top` to the last one starting above
+  const float bottom = scrollPosition() + viewportLength() + margin;
+  // Rows are in offset order: the first one ending past `top` to the last one starting before
   // `bottom` are in view.
   const auto rows = std::views::iota(0, rowCount());
   const int first = static_cast<int>(
-      std::ranges::partition_point(rows, [&](int r) { return offsets_[r] + heights_[r] <= top; }) - rows.begin());
+      std::ranges::partition_point(rows, [&](int r) { return offsets_[r] + heights_[r] <= top; }) -
+      rows.begin());
   const int last =
       static_cast<int>(std::lower_bound(offsets_.begin(), offsets_.end(), bottom) - offsets_.begin()) - 1;
 
@@ -157,12 +243,24 @@ void RecyclingList::refresh() {
 
   for (int row = first; row <= last; ++row) {
     if (active_.contains(row)) continue;
-    RowView* view = source->rowView(*this, row);
+    RowView* view = waitingViewFor(*source, row);
+    if (!view) view = source->rowView(*this, row);
     if (!view) continue;
     view->row_ = row;
     place(*view, row);
     active_[row] = view;
   }
+}
+
+RowView* RecyclingList::waitingViewFor(RecyclingListSource& source, int row) {
+  for (auto it = spare_.begin(); it != spare_.end(); ++it) {
+    if (!*it || !source.stillShows(*this, **it, row)) continue;
+    RowView* view = it->get();
+    spare_.erase(it);
+    view->object().setActive(true);
+    return view;
+  }
+  return nullptr;
 }
 
 void RecyclingList::recycle(int row) {
@@ -178,16 +276,36 @@ void RecyclingList::recycle(int row) {
 
 void RecyclingList::place(RowView& view, int row) {
   const auto at = static_cast<std::size_t>(row);
-  RectTransform::of(view.object())
-      .set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -offsets_[at]}, {0.0f, heights_[at]});
+  RectTransform& rect = RectTransform::of(view.object());
+  if (axis == Axis::Vertical) {
+    rect.set({0.0f, 1.0f}, {1.0f, 1.0f}, {0.5f, 1.0f}, {0.0f, -offsets_[at]}, {0.0f, heights_[at]});
+    return;
+  }
+  const glm::vec2 pivot = rect.pivot();
+  const glm::vec2 anchorMin{0.0f, rect.anchorMin().y};
+  const glm::vec2 anchorMax{0.0f, rect.anchorMax().y};
+  const glm::vec2 position{offsets_[at] + pivot.x * heights_[at], rect.anchoredPosition().y};
+  const glm::vec2 size{heights_[at], rect.sizeDelta().y};
+  // A view that stays in its row is left as it is: setting lays its whole subtree out again.
+  if (rect.anchorMin() != anchorMin || rect.anchorMax() != anchorMax || rect.anchoredPosition() != position ||
+      rect.sizeDelta() != size) {
+    rect.set(anchorMin, anchorMax, pivot, position, size);
+  }
 }
 
-float RecyclingList::viewportHeight() const {
+float RecyclingList::contentScale() const {
   ScrollRect* scroll = scrollRect();
-  return scroll ? scroll->viewBounds().size().y : 0.0f;
+  if (!scroll || !scroll->content) return 1.0f;
+  const float scale = std::abs(scroll->content->transform().localScale()[axisIndex()]);
+  return scale > 0.0f ? scale : 1.0f;
 }
 
-float RecyclingList::contentHeight() const {
+float RecyclingList::viewportLength() const {
+  ScrollRect* scroll = scrollRect();
+  return scroll ? scroll->viewBounds().size()[axisIndex()] / contentScale() : 0.0f;
+}
+
+float RecyclingList::contentLength() const {
   const float rows = heights_.empty() ? paddingTop : offsets_.back() + heights_.back();
   return rows + paddingBottom;
 }

@@ -29,7 +29,7 @@ class Text final : public Graphic {
   std::string text;
   int fontSize = 40;  // the em, in reference units
   TextAnchor alignment = TextAnchor::UpperLeft;
-  // A font file; empty for the game's own font.
+  // A shipped font file ("fonts/<file>.ttf"); empty for the game's own font.
   std::string font;
 
   UiMesh mesh() const override;

@@ -1,7 +1,8 @@
 #pragma once
 // Decodes a video file on a thread of its own into RGBA pictures, each stamped with the time it
-// is due, and keeps a few of them ready for the game thread. Looping clips restart without a
-// gap: their times keep growing across the restart.
+// is due, and keeps a few of them ready for the game thread. The decoding itself is the video
+// module's (see clip_reader.h); this side keeps the clock, the loop and the hand-over. Looping clips restart
+// without a gap: their times keep growing across the restart.
 
 #include <atomic>
 #include <condition_variable>
@@ -18,9 +19,6 @@
 
 #include "platform/core/result.h"
 
-struct AVCodecContext;
-struct AVFormatContext;
-
 namespace bloc {
 
 struct DecodedPicture {
@@ -30,9 +28,12 @@ struct DecodedPicture {
   std::vector<std::uint8_t> rgba;
 };
 
+class ClipReader;
+
 class VideoDecoder {
  public:
-  // Reads the file's header and starts decoding; a file with no video in it is refused.
+  // Loads the video module if this is the first clip, reads the file's header and starts
+  // decoding; a file with no video in it is refused.
   static Result<std::unique_ptr<VideoDecoder>> open(const std::filesystem::path& file, bool loop);
   // Stops the thread, interrupting a read in progress, and waits for it.
   ~VideoDecoder();
@@ -50,20 +51,17 @@ class VideoDecoder {
   double endTime() const;
 
  private:
-  struct Codec;
-
   VideoDecoder(std::filesystem::path file, bool loop);
   Status openFile();
   void run(std::stop_token stop);
-  // Pictures from the decoder until it wants more input; false when stopped or failed.
-  bool drainDecoder(std::stop_token stop);
-  bool deliver(std::stop_token stop);
+  // Stamps the picture and waits for room among the ready ones; false when stopped.
+  bool deliver(DecodedPicture picture, std::optional<double> stamp, std::stop_token stop);
   bool restart();
   void end();
 
   const std::filesystem::path file_;
   std::atomic<bool> loop_;
-  std::unique_ptr<Codec> codec_;
+  std::unique_ptr<ClipReader> reader_;
 
   // Worker-side timing.
   double frameSeconds_ = 0.0;

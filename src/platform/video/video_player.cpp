@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/io/resources.h"
+#include "platform/io/shipped_files.h"
 #include "platform/video/video_decoder.h"
 
 namespace bloc {
@@ -14,7 +15,8 @@ namespace {
 
 std::optional<std::filesystem::path> locate(const std::string& clip) {
   if (clip.empty()) return std::nullopt;
-  if (auto resource = Resources::find(clip)) return resource;
+  // The decoder reads files by path; the shipped file's path until it reads through the call.
+  if (auto resource = Resources::find(clip)) return std::filesystem::path(ShippedFiles::root()) / *resource;
   std::error_code ec;
   if (std::filesystem::is_regular_file(clip, ec)) return std::filesystem::path(clip);
   return std::nullopt;

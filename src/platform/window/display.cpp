@@ -9,6 +9,7 @@
 
 #include "platform/core/log.h"
 #include "platform/input/input.h"
+#include "platform/io/shipped_files.h"
 #include "platform/render/picture.h"
 #include "platform/window/internal/gl_context.h"
 
@@ -168,8 +169,13 @@ Result<std::unique_ptr<Display>> Display::open(const DisplayOptions& options) {
   return display;
 }
 
-void Display::setIcon(const std::filesystem::path& file) {
-  Result<Picture> loaded = Picture::load(file);
+void Display::setIcon(const std::string& shippedFile) {
+  Result<std::vector<std::uint8_t>> bytes = ShippedFiles::read(shippedFile);
+  if (!bytes) {
+    Log::error("No window icon: " + bytes.error());
+    return;
+  }
+  Result<Picture> loaded = Picture::decode(*bytes);
   if (!loaded) {
     Log::error("No window icon: " + loaded.error());
     return;

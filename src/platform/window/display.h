@@ -42,8 +42,9 @@ struct DisplayOptions {
   bool resizable = true;
   bool headless = false;
   bool vsync = true;
-  // The window's icon, a PNG; none when empty. One that cannot be read is logged and skipped.
-  std::filesystem::path icon;
+  // The window's icon, a shipped PNG file; none when empty. One that cannot be read is logged
+  // and skipped.
+  std::string icon;
   // Samples a pixel of the renderer's target; see chooseSamples.
   int antiAliasing = kAutomaticAntiAliasing;
 };
@@ -100,7 +101,7 @@ class Display {
  private:
   Display() = default;
   void refreshSize();
-  void setIcon(const std::filesystem::path& file);
+  void setIcon(const std::string& shippedFile);
 
   void* window_ = nullptr;   // SDL_Window*
   void* context_ = nullptr;  // SDL_GLContext

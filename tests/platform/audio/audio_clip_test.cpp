@@ -11,7 +11,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/io/resources.h"
+#include "platform/io/shipped_files.h"
 #include "support/disk_audio.h"
+#include "support/shipped_folder.h"
 #include "support/temp_dir.h"
 
 namespace bloc {
@@ -22,6 +24,7 @@ using AudioClipTest = test::DiskAudioTest;
 TEST_F(AudioClipTest, LoadsThroughResourcesAndRefusesBrokenFiles) {
   test::writeTone(resources() / "Sounds/tone.wav", 0.5, 0.5);
   std::ofstream(resources() / "Sounds/broken.ogg", std::ios::binary) << "OggS, and then nothing of use";
+  ship();
   Log::clear();
 
   const auto tone = Resources::load<AudioClip>("Sounds/tone");
@@ -35,18 +38,20 @@ TEST_F(AudioClipTest, LoadsThroughResourcesAndRefusesBrokenFiles) {
 }
 
 // The shipped sounds: each decodes, and lasts what its use needs.
+// Effects are decoded whole; the music streams and is never decoded whole.
 TEST_F(AudioClipTest, ShippedSoundsDecode) {
-  Resources::setRoot(std::filesystem::path(BLOC_TEST_BINARY_DIR) / "assets/resources");
+  ShippedFiles::reset();
   struct Case {
     const char* path;
     float shortest;
     float longest;
+    bool streamed;
   };
   const Case cases[] = {
-      {"Sounds/click", 0.03f, 0.12f},          {"Sounds/color", 0.03f, 0.12f},
-      {"Sounds/color_button", 0.03f, 0.12f},   {"Sounds/collide", 0.03f, 0.2f},
-      {"Sounds/group_completion", 0.3f, 1.0f}, {"Sounds/shape_completion", 0.5f, 2.0f},
-      {"Sounds/background", 60.0f, 70.0f},
+      {"Sounds/click", 0.03f, 0.12f, false},          {"Sounds/color", 0.03f, 0.12f, false},
+      {"Sounds/color_button", 0.03f, 0.12f, false},   {"Sounds/collide", 0.03f, 0.2f, false},
+      {"Sounds/group_completion", 0.3f, 1.0f, false}, {"Sounds/shape_completion", 0.5f, 2.0f, false},
+      {"Music/background", 60.0f, 70.0f, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -54,6 +59,8 @@ TEST_F(AudioClipTest, ShippedSoundsDecode) {
     ASSERT_NE(clip, nullptr);
     EXPECT_GE(clip->length(), c.shortest);
     EXPECT_LE(clip->length(), c.longest);
+    EXPECT_EQ(clip->streamed(), c.streamed);
+    EXPECT_EQ(clip->decoded(), !c.streamed);
   }
 }
 
@@ -62,9 +69,10 @@ TEST_F(AudioClipTest, ShippedSoundsDecode) {
 // effect asked for too early is not played late.
 TEST(AudioOpenedLate, ClipsDecodeWhenTheDeviceOpensAndTheMusicStartsThen) {
   test::TempDir dir;
-  test::writeTone(dir / "Sounds/tone.wav", 0.5, 0.5);
-  std::ofstream(dir / "Sounds/broken.ogg", std::ios::binary) << "OggS, and then nothing of use";
-  Resources::setRoot(dir.path());
+  test::writeTone(dir / "resources/Sounds/tone.wav", 0.5, 0.5);
+  test::writeTone(dir / "resources/Music/theme.wav", 3.0, 0.5);
+  std::ofstream(dir / "resources/Sounds/broken.ogg", std::ios::binary) << "OggS, and then nothing of use";
+  test::shipFolder(dir.path());
   Resources::clearCache();
   AudioClip::registerLoader();
   ASSERT_FALSE(Audio::isOpen());
@@ -82,8 +90,14 @@ TEST(AudioOpenedLate, ClipsDecodeWhenTheDeviceOpensAndTheMusicStartsThen) {
   effect.playOnAwake = false;
   effect.clip = tone;
   effect.play();
+  auto& streamed = engine.createObject("streamed").addComponent<AudioSource>();
+  streamed.clip = Resources::load<AudioClip>("Music/theme");
+  ASSERT_NE(streamed.clip, nullptr);
+  streamed.loop = true;
+  streamed.play();
   engine.frame(0.1);
   EXPECT_FALSE(music.isPlaying());
+  EXPECT_FALSE(streamed.isPlaying());
 
   test::TempDir output;
   ::setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -92,6 +106,8 @@ TEST(AudioOpenedLate, ClipsDecodeWhenTheDeviceOpensAndTheMusicStartsThen) {
   Log::clear();
   engine.frame(0.1);
   EXPECT_TRUE(music.isPlaying()) << "the music waited for the device";
+  EXPECT_TRUE(streamed.isPlaying()) << "so did the streamed music";
+  EXPECT_FALSE(streamed.clip->decoded());
   EXPECT_FALSE(effect.isPlaying()) << "the early effect was dropped";
   EXPECT_NEAR(tone->length(), 0.5f, 0.001f);
   EXPECT_EQ(broken->chunk(), nullptr);
@@ -106,14 +122,14 @@ TEST(AudioOpenedLate, ClipsDecodeWhenTheDeviceOpensAndTheMusicStartsThen) {
   ::unsetenv("SDL_DISKAUDIOFILE");
   ::unsetenv("SDL_AUDIODRIVER");
   Resources::clearCache();
-  Resources::setRoot({});
+  ShippedFiles::reset();
 }
 
 // A machine with no sound: the game goes on, silently.
 TEST(AudioWithoutDevice, SourcesStaySilent) {
   test::TempDir dir;
-  test::writeTone(dir / "Sounds/tone.wav", 0.5, 0.5);
-  Resources::setRoot(dir.path());
+  test::writeTone(dir / "resources/Sounds/tone.wav", 0.5, 0.5);
+  test::shipFolder(dir.path());
   ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   Log::clear();
 
@@ -141,7 +157,7 @@ TEST(AudioWithoutDevice, SourcesStaySilent) {
   EXPECT_FALSE(Log::contains("tone.wav", LogLevel::Error)) << "a silent machine is not an error per clip";
 
   ::unsetenv("SDL_AUDIODRIVER");
-  Resources::setRoot({});
+  ShippedFiles::reset();
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/disk_audio.h"
 #include "platform/audio/audio.h"
 #include "platform/core/engine.h"
 #include "platform/io/resources.h"
+#include "support/disk_audio.h"
 
 namespace bloc {
 namespace {
@@ -17,6 +17,7 @@ class AudioSourceTest : public test::DiskAudioTest {
     DiskAudioTest::SetUp();
     test::writeTone(resources() / "Sounds/tone.wav", 6.0, 0.5);
     test::writeTone(resources() / "Sounds/blip.wav", 0.3, 0.5);
+    ship();
     source = &engine.createObject("speaker").addComponent<AudioSource>();
     source->playOnAwake = false;
     source->clip = Resources::load<AudioClip>("Sounds/tone");

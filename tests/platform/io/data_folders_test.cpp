@@ -80,17 +80,5 @@ INSTANTIATE_TEST_SUITE_P(
                       PersistentCase{"neither", false, std::nullopt, "xdg/Bloc Games/Bloc"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DataFolders, ShippedIsBesideTheBinaryUnlessOverridden) {
-  ScopedEnvironment env;
-  env.set("BLOC_SHIPPED_DIR", std::nullopt);
-  const std::string beside = DataFolders::chooseShipped();
-  EXPECT_TRUE(fs::equivalent(beside, fs::path(BLOC_TEST_BINARY_DIR) / "assets" / "shipped")) << beside;
-
-  // Some platforms reach shipped data only as an address; it is passed through untouched.
-  const std::string address = "jar:file:///data/app/bloc.apk!/assets/shipped";
-  env.set("BLOC_SHIPPED_DIR", address);
-  EXPECT_EQ(DataFolders::chooseShipped(), address);
-}
-
 }  // namespace
 }  // namespace bloc

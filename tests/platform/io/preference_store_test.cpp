@@ -263,7 +263,9 @@ TEST_P(DamagedStore, IsMovedAsideIntactAndAFreshStoreWorks) {
                 file.string() == copy.string() + "-shm")
         << file;
   }
-  if (hadWal) EXPECT_EQ(readBytes(copy.string() + "-wal"), originalWal);
+  if (hadWal) {
+    EXPECT_EQ(readBytes(copy.string() + "-wal"), originalWal);
+  }
   EXPECT_TRUE(loggedErrorNaming(db.string(), copy.string()));
   EXPECT_EQ(store->file(), db);
   EXPECT_EQ(store->movedAsideTo(), copy);

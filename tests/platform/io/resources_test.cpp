@@ -4,6 +4,9 @@
 
 #include <fstream>
 
+#include "platform/core/log.h"
+#include "platform/io/shipped_files.h"
+#include "support/shipped_folder.h"
 #include "support/temp_dir.h"
 
 namespace bloc {
@@ -26,14 +29,14 @@ class ResourcesTest : public ::testing::Test {
       add(file, file);
     }
     add("../outside.txt", "outside");
-    Resources::setRoot(root());
+    test::shipFolder(dir_ / "shipped");
     Resources::clearCache();
   }
   ~ResourcesTest() override {
     Resources::clearCache();
-    Resources::setRoot({});
+    ShippedFiles::reset();
   }
-  fs::path root() const { return dir_ / "root"; }
+  fs::path root() const { return dir_ / "shipped" / "resources"; }
   void add(const fs::path& relative, std::string_view content) {
     const fs::path file = root() / relative;
     fs::create_directories(file.parent_path());
@@ -58,7 +61,7 @@ TEST_F(ResourcesTest, FindsByPathWithoutExtension) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(Resources::find(c.path), root() / c.file);
+    EXPECT_EQ(Resources::find(c.path), "resources/" + std::string(c.file));
     const auto bytes = Resources::bytes(c.path);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(std::string(bytes->begin(), bytes->end()), c.file);
@@ -87,14 +90,15 @@ TEST_F(ResourcesTest, MissingOrEscapingPathsFindNothing) {
 
 TEST_F(ResourcesTest, TypedLoadsAreCachedPerTypeAndPath) {
   int meshLoads = 0;
-  Resources::setLoader<Mesh>([&](const fs::path& file) {
+  Resources::setLoader<Mesh>([&](const std::string& file) {
     ++meshLoads;
-    return std::make_shared<Mesh>(Mesh{file.filename().string()});
+    return std::make_shared<Mesh>(Mesh{fs::path(file).filename().string()});
   });
-  Resources::setLoader<Picture>([](const fs::path& file) {
+  Resources::setLoader<Picture>([](const std::string& file) {
     // Refuses anything but pictures.
-    return file.extension() == ".png" ? std::make_shared<Picture>(Picture{file.filename().string()})
-                                      : nullptr;
+    return fs::path(file).extension() == ".png"
+               ? std::make_shared<Picture>(Picture{fs::path(file).filename().string()})
+               : nullptr;
   });
 
   const auto first = Resources::load<Mesh>("Meshes/3");
@@ -116,7 +120,7 @@ TEST_F(ResourcesTest, TypedLoadsAreCachedPerTypeAndPath) {
 TEST_F(ResourcesTest, ProvidedObjectsNeedNoFileAndStayWithTheirType) {
   auto made = std::make_shared<Mesh>(Mesh{"made in code"});
   Resources::provide<Mesh>("Meshes/generated", made);
-  Resources::setLoader<Mesh>([](const fs::path&) { return std::make_shared<Mesh>(Mesh{"loaded"}); });
+  Resources::setLoader<Mesh>([](const std::string&) { return std::make_shared<Mesh>(Mesh{"loaded"}); });
   Resources::provide<Mesh>("Meshes/3", made);
 
   EXPECT_EQ(Resources::load<Mesh>("Meshes/generated"), made);
@@ -128,16 +132,26 @@ TEST_F(ResourcesTest, ProvidedObjectsNeedNoFileAndStayWithTheirType) {
   EXPECT_EQ(Resources::load<Mesh>("Meshes/3")->source, "loaded");
 }
 
-TEST_F(ResourcesTest, NewRootForgetsWhatTheOldOneLoaded) {
-  Resources::setLoader<Mesh>(
-      [](const fs::path& file) { return std::make_shared<Mesh>(Mesh{file.string()}); });
-  ASSERT_TRUE(Resources::load<Mesh>("Meshes/3"));
+TEST_F(ResourcesTest, OtherShippedFilesForgetWhatTheOldOnesLoaded) {
+  Resources::setLoader<Mesh>([](const std::string& file) {
+    Result<std::string> text = ShippedFiles::readText(file);
+    return std::make_shared<Mesh>(Mesh{file + ": " + (text ? *text : text.error())});
+  });
+  EXPECT_EQ(Resources::load<Mesh>("Meshes/3")->source, "resources/Meshes/3.bin: Meshes/3.bin");
 
   test::TempDir other;
-  fs::create_directories(other / "Meshes");
-  std::ofstream(other / "Meshes" / "3.obj") << "other";
-  Resources::setRoot(other.path());
-  EXPECT_EQ(Resources::load<Mesh>("Meshes/3")->source, (other / "Meshes" / "3.obj").string());
+  fs::create_directories(other / "resources/Meshes");
+  std::ofstream(other / "resources/Meshes/3.obj") << "other";
+  test::shipFolder(other.path());
+  EXPECT_EQ(Resources::load<Mesh>("Meshes/3")->source, "resources/Meshes/3.obj: other");
+}
+
+TEST_F(ResourcesTest, AFileTheIndexNamesButThatCannotBeReadIsLoggedAndGivesNothing) {
+  fs::remove(root() / "Images/0/7.png");
+  Log::clear();
+  EXPECT_EQ(Resources::find("Images/0/7"), "resources/Images/0/7.png") << "the index still names it";
+  EXPECT_FALSE(Resources::bytes("Images/0/7"));
+  EXPECT_TRUE(Log::contains("Images/0/7.png: cannot open the file", LogLevel::Error));
 }
 
 }  // namespace

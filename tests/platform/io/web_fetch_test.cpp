@@ -98,7 +98,9 @@ TEST_F(WebFetchTest, FileAddressesOfPathsWithSpacesAndReservedCharacters) {
     EXPECT_EQ(escaped->text(), "picture bytes");
     auto plain = fetched(fileUrl(file));
     EXPECT_EQ(plain->error().empty(), c.plainWorks) << plain->error();
-    if (c.plainWorks) EXPECT_EQ(plain->text(), "picture bytes");
+    if (c.plainWorks) {
+      EXPECT_EQ(plain->text(), "picture bytes");
+    }
   }
 }
 

@@ -6,8 +6,10 @@
 
 #include "platform/core/log.h"
 #include "platform/io/resources.h"
+#include "platform/io/shipped_files.h"
 #include "platform/render/picture.h"
 #include "platform/render/sprite.h"
+#include "support/shipped_folder.h"
 #include "support/temp_dir.h"
 
 namespace bloc {
@@ -16,18 +18,18 @@ namespace {
 class SpriteResources : public ::testing::Test {
  protected:
   SpriteResources() {
-    std::filesystem::create_directories(dir_ / "Images/0");
-    std::filesystem::create_directories(dir_ / "ads");
+    std::filesystem::create_directories(dir_ / "resources/Images/0");
+    std::filesystem::create_directories(dir_ / "resources/ads");
     Picture picture(3, 2, 3);
     picture.setPixel(2, 1, {10, 200, 30, 255});
-    EXPECT_TRUE(picture.savePng(dir_ / "Images/0/7.png"));
-    std::ofstream(dir_ / "ads/4.png") << "not a picture";
-    Resources::setRoot(dir_.path());
+    EXPECT_TRUE(picture.savePng(dir_ / "resources/Images/0/7.png"));
+    std::ofstream(dir_ / "resources/ads/4.png") << "not a picture";
+    test::shipFolder(dir_.path());
     registerSpriteResources();
   }
   ~SpriteResources() override {
     Resources::clearCache();
-    Resources::setRoot({});
+    ShippedFiles::reset();
   }
   test::TempDir dir_;
 };

@@ -117,9 +117,13 @@ TEST_F(DebugUiTest, AClickOnTheButtonIsSeenTheFrameAfterTheRelease) {
     moveTo(centre);
     EXPECT_FALSE(frame());
     mouseButton(SDL_MOUSEBUTTONDOWN, centre);
-    if (!c.together) EXPECT_FALSE(frame()) << "held down is not a click yet";
+    if (!c.together) {
+      EXPECT_FALSE(frame()) << "held down is not a click yet";
+    }
     mouseButton(SDL_MOUSEBUTTONUP, centre);
-    if (c.together) EXPECT_FALSE(frame()) << "the press holds the button for one frame";
+    if (c.together) {
+      EXPECT_FALSE(frame()) << "the press holds the button for one frame";
+    }
     EXPECT_TRUE(frame());
     EXPECT_FALSE(frame()) << "one click, one frame";
   }

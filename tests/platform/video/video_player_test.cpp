@@ -11,6 +11,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/io/resources.h"
+#include "platform/io/shipped_files.h"
+#include "support/shipped_folder.h"
 #include "support/temp_dir.h"
 #include "support/test_clip.h"
 
@@ -24,14 +26,15 @@ constexpr double kStep = 0.05;   // two game frames to a clip frame
 
 class VideoPlayerTest : public ::testing::Test {
  protected:
-  VideoPlayerTest() {
-    Resources::setRoot(dir_.path());
-    player = &engine.createObject("screen").addComponent<VideoPlayer>();
-  }
-  ~VideoPlayerTest() override { Resources::setRoot({}); }
+  VideoPlayerTest() { player = &engine.createObject("screen").addComponent<VideoPlayer>(); }
+  ~VideoPlayerTest() override { ShippedFiles::reset(); }
 
   // A one-second test pattern under Video/pattern.
-  bool makeClip() { return test::makeTestClip(dir_ / "Video/pattern.webm", kWidth, kHeight); }
+  bool makeClip() {
+    const bool made = test::makeTestClip(dir_ / "resources/Video/pattern.webm", kWidth, kHeight);
+    test::shipFolder(dir_.path());
+    return made;
+  }
 
   // Game frames on the fixed clock until the player stops or the clip time passes `seconds`;
   // between frames the decoder thread gets real time to keep up, as a device's display would
@@ -77,7 +80,9 @@ TEST_F(VideoPlayerTest, PicturesArriveAtTheClipsRateAndTheClipEnds) {
     const double clock = kStep * static_cast<double>(i + 1);
     SCOPED_TRACE(testing::Message() << "at " << clock << " s");
     EXPECT_LE(serials[i], static_cast<std::int64_t>(clock * 10.0 + 1e-6) + 1);
-    if (i > 0) EXPECT_GE(serials[i], serials[i - 1]);
+    if (i > 0) {
+      EXPECT_GE(serials[i], serials[i - 1]);
+    }
   }
   // The decoder runs ahead of the clock; on a busy machine a picture may still come too late
   // to be shown before the next one is due.
@@ -87,7 +92,7 @@ TEST_F(VideoPlayerTest, PicturesArriveAtTheClipsRateAndTheClipEnds) {
 
 TEST_F(VideoPlayerTest, LoopingGoesOnUntilStopped) {
   if (!makeClip()) GTEST_SKIP() << "Debian's ffmpeg command makes the test clip";
-  player->clip = (dir_ / "Video/pattern.webm").string();  // a file path works too
+  player->clip = (dir_ / "resources/Video/pattern.webm").string();  // a file path works too
   player->isLooping = true;
   player->play();
   playFor(2.5);
@@ -129,9 +134,10 @@ TEST_F(VideoPlayerTest, PlayStartsOverAndCopiesAreStopped) {
 }
 
 TEST_F(VideoPlayerTest, ClipsThatCannotPlayAreLoggedAndLeaveThePlayerUsable) {
-  std::filesystem::create_directories(dir_ / "Video");
-  std::ofstream(dir_ / "Video/garbage.webm", std::ios::binary) << std::string(4096, 'x');
-  std::ofstream(dir_ / "Video/empty.mp4", std::ios::binary);
+  std::filesystem::create_directories(dir_ / "resources/Video");
+  std::ofstream(dir_ / "resources/Video/garbage.webm", std::ios::binary) << std::string(4096, 'x');
+  std::ofstream(dir_ / "resources/Video/empty.mp4", std::ios::binary);
+  test::shipFolder(dir_.path());
   struct Case {
     std::string clip;
     const char* logged;
@@ -159,6 +165,27 @@ TEST_F(VideoPlayerTest, ClipsThatCannotPlayAreLoggedAndLeaveThePlayerUsable) {
   player->play();
   playFor(0.5);
   EXPECT_GT(player->frame().serial, 0) << "a good clip plays after bad ones";
+}
+
+// The game's own clips are read through the shipped files, by name, as an app package is.
+TEST_F(VideoPlayerTest, AShippedClipIsReadByItsShippedName) {
+  if (!test::makeTestClip(dir_ / "resources/Video/pattern.webm", kWidth, kHeight)) {
+    GTEST_SKIP() << "Debian's ffmpeg command makes the test clip";
+  }
+  test::shipFolder(dir_.path());
+  player->clip = "Video/pattern";
+  player->play();
+  ASSERT_TRUE(player->isPlaying());
+  playFor(0.5);
+  EXPECT_GT(player->frame().serial, 0);
+
+  // A clip put into the shipped folder after its index was made is no shipped file.
+  std::filesystem::rename(dir_ / "resources/Video/pattern.webm", dir_ / "resources/Video/later.webm");
+  player->clip = "Video/later";
+  Log::clear();
+  player->play();
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_TRUE(Log::contains("clip not found: \"Video/later\"", LogLevel::Error));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // itself in onEnable and leaves in onDisable, so a frame never searches the scene tree.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/render/live_slot.h"
@@ -11,6 +12,7 @@ namespace bloc {
 
 class Camera;
 class Light;
+class MergedMeshes;
 class MeshRenderer;
 class ParticleBurst;
 class RenderWatcher;
@@ -23,6 +25,7 @@ class LiveList {
   void add(T& item, LiveSlot& slot) {
     if (slot.index != SIZE_MAX) return;
     slot.index = items_.size();
+    ++additions_;
     items_.push_back(&item);
     slots_.push_back(&slot);
   }
@@ -47,13 +50,17 @@ class LiveList {
   }
 
   const std::vector<T*>& items() const { return items_; }
+  // Grows with every add: whoever keeps a list of its own sees that something joined.
+  std::uint64_t additions() const { return additions_; }
 
  private:
+  std::uint64_t additions_ = 0;
   std::vector<T*> items_;
   std::vector<LiveSlot*> slots_;
 };
 
 LiveList<MeshRenderer, false>& liveMeshRenderers();
+LiveList<MergedMeshes, false>& liveMergedMeshes();
 LiveList<ParticleBurst, false>& liveParticleBursts();
 LiveList<Camera, true>& liveCameras();
 LiveList<Light, true>& liveLights();

@@ -57,7 +57,9 @@ bool MeshGpu::bind(const Mesh& mesh) {
   const std::size_t normalsAt = positionsAt + byteSize(mesh.vertices());
   const std::size_t colorsAt = normalsAt + byteSize(mesh.normals());
   const std::size_t uvsAt = colorsAt + byteSize(mesh.colors());
-  const std::size_t total = uvsAt + byteSize(mesh.uvs());
+  const std::size_t lowsAt = uvsAt + byteSize(mesh.uvs());
+  const std::size_t highsAt = lowsAt + byteSize(mesh.edgeFromLow());
+  const std::size_t total = highsAt + byteSize(mesh.edgeToHigh());
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total), nullptr, GL_STATIC_DRAW);
   auto put = [](std::size_t at, const auto& items) {
@@ -68,6 +70,8 @@ bool MeshGpu::bind(const Mesh& mesh) {
   put(normalsAt, mesh.normals());
   put(colorsAt, mesh.colors());
   put(uvsAt, mesh.uvs());
+  put(lowsAt, mesh.edgeFromLow());
+  put(highsAt, mesh.edgeToHigh());
 
   auto attribute = [](GLuint location, GLint size, std::size_t at) {
     glEnableVertexAttribArray(location);
@@ -78,6 +82,11 @@ bool MeshGpu::bind(const Mesh& mesh) {
   // Missing colours and texture coordinates read the constant values the renderer sets.
   if (!mesh.colors().empty()) attribute(kColorAttribute, 4, colorsAt);
   if (!mesh.uvs().empty()) attribute(kUvAttribute, 2, uvsAt);
+  edgeDistances_ = !mesh.edgeFromLow().empty();
+  if (edgeDistances_) {
+    attribute(kEdgeFromLowAttribute, 3, lowsAt);
+    attribute(kEdgeToHighAttribute, 3, highsAt);
+  }
   for (GLuint column = 0; column < 4; ++column) {
     glEnableVertexAttribArray(kModelAttribute + column);
     glVertexAttribDivisor(kModelAttribute + column, 1);

@@ -18,6 +18,8 @@ enum AttributeLocation : GLuint {
   kUvAttribute = 3,
   kModelAttribute = 4,         // 4 columns: 4..7
   kNormalMatrixAttribute = 8,  // 3 columns: 8..10
+  kEdgeFromLowAttribute = 11,
+  kEdgeToHighAttribute = 12,
 };
 
 class MeshGpu {
@@ -31,6 +33,8 @@ class MeshGpu {
   // False if the mesh is invalid (logged once per version).
   bool bind(const Mesh& mesh);
   GLsizei indexCount() const { return indexCount_; }
+  // Whether the bound mesh brings its own edge distances (Mesh::edgeFromLow).
+  bool hasEdgeDistances() const { return edgeDistances_; }
   // The box around the mesh's vertices, measured again only after the mesh changes: the
   // renderer asks for it for every part in every frame.
   const Bounds& bounds(const Mesh& mesh);
@@ -45,6 +49,7 @@ class MeshGpu {
   GLuint vertexBuffer_ = 0;
   GLuint indexBuffer_ = 0;
   GLsizei indexCount_ = 0;
+  bool edgeDistances_ = false;
   std::uint64_t boundsVersion_ = 0;
   Bounds bounds_;
 };

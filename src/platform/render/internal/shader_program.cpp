@@ -14,16 +14,24 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
 layout(location = 4) in mat4 aModel;
 layout(location = 8) in mat3 aNormalMatrix;
+layout(location = 11) in vec3 aEdgeFromLow;
+layout(location = 12) in vec3 aEdgeToHigh;
 uniform mat4 uViewProjection;
+uniform bool uMeshEdges;
+uniform vec3 uBoundsMin;
+uniform vec3 uBoundsMax;
 out vec3 vWorld;
-out vec3 vLocal;
+out vec3 vFromLow;
+out vec3 vToHigh;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vLocal = aPosition;
+  // Both are affine in the position within one box, so they interpolate exactly.
+  vFromLow = uMeshEdges ? aEdgeFromLow : aPosition - uBoundsMin;
+  vToHigh = uMeshEdges ? aEdgeToHigh : uBoundsMax - aPosition;
   vNormal = aNormalMatrix * aNormal;
   vColor = aColor;
   vUv = aUv;
@@ -34,7 +42,8 @@ void main() {
 constexpr const char* kFragmentShader = R"(#version 300 es
 precision highp float;
 in vec3 vWorld;
-in vec3 vLocal;
+in vec3 vFromLow;
+in vec3 vToHigh;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
@@ -49,8 +58,6 @@ uniform vec3 uAmbient;
 uniform vec3 uAmbientGround;
 uniform bool uScreenUv;
 uniform float uEdgeLines;
-uniform vec3 uBoundsMin;
-uniform vec3 uBoundsMax;
 uniform vec2 uViewport;
 uniform float uSpecular;
 uniform float uShininess;
@@ -62,7 +69,7 @@ void main() {
   if (uEdgeLines > 0.0) {
     // On a face of the mesh's box one distance to its sides is about 0; the next smallest is
     // the way to the face's nearest edge, drawn as a line about a pixel wide at any size.
-    vec3 d = min(vLocal - uBoundsMin, uBoundsMax - vLocal);
+    vec3 d = min(vFromLow, vToHigh);
     float edge = max(min(d.x, d.y), min(max(d.x, d.y), d.z));
     float line = 1.0 - smoothstep(0.0, 1.5 * fwidth(edge), edge);
     base.rgb *= 1.0 - uEdgeLines * line;
@@ -141,6 +148,7 @@ Result<std::unique_ptr<ShaderProgram>> ShaderProgram::build() {
   u.edgeLines = glGetUniformLocation(p, "uEdgeLines");
   u.boundsMin = glGetUniformLocation(p, "uBoundsMin");
   u.boundsMax = glGetUniformLocation(p, "uBoundsMax");
+  u.meshEdges = glGetUniformLocation(p, "uMeshEdges");
   u.viewport = glGetUniformLocation(p, "uViewport");
   u.specular = glGetUniformLocation(p, "uSpecular");
   u.shininess = glGetUniformLocation(p, "uShininess");

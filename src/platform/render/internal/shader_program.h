@@ -35,6 +35,7 @@ class ShaderProgram {
     GLint edgeLines = -1;      // how dark the lines along the mesh box's edges are
     GLint boundsMin = -1;      // the mesh's box
     GLint boundsMax = -1;
+    GLint meshEdges = -1;  // the mesh's own edge distances in place of its box
     GLint specular = -1;
     GLint shininess = -1;
     GLint cameraPosition = -1;

@@ -1,0 +1,37 @@
+#pragma once
+// A clip's bytes read as the decoder goes, through SDL's RWops: a clip the game ships through the
+// shipped files' stream (which reaches into an app package on Android), any other file from disk.
+
+#include <filesystem>
+#include <memory>
+#include <stop_token>
+#include <string>
+
+#include "platform/video/clip_reader.h"
+
+struct SDL_RWops;
+
+namespace bloc {
+
+class RwopsClipInput : public ClipInput {
+ public:
+  // `file` as the app resources found it; one inside the shipped folder is read by its
+  // shipped name, so the shipped files' index decides, as it does for every shipped file.
+  static Result<std::unique_ptr<ClipInput>> open(const std::filesystem::path& file, std::stop_token stop);
+  ~RwopsClipInput() override;
+
+  int read(std::uint8_t* buffer, int size) override;
+  std::int64_t seek(std::int64_t offset, int whence) override;
+  std::int64_t size() override;
+  bool stopped() const override { return stop_.stop_requested(); }
+  const std::string& name() const override { return name_; }
+
+ private:
+  RwopsClipInput(SDL_RWops* rw, std::string name, std::stop_token stop);
+
+  SDL_RWops* rw_;
+  std::string name_;
+  std::stop_token stop_;
+};
+
+}  // namespace bloc
