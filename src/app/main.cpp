@@ -15,6 +15,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/entry/game_start.h"
+#include "platform/input/input.h"
 #include "platform/io/app_info.h"
 #include "platform/io/settings.h"
 #include "platform/window/app_loop.h"
@@ -59,8 +60,8 @@ int bloc::startGame(int argc, char** argv) {
       ->check(wholeNumber);
   std::vector<std::string> addFiles;
   cli.add_option("--add", addFiles,
-                 "Add a .vox model of your own to the catalogue's \"My Models\" (it is copied into the "
-                 "My Models folder of the data folder and imported while the game runs)")
+                 "Add a .vox model of your own to the catalogue's \"My Models\", as if dropped onto the "
+                 "window: the catalogue opens to show it come in")
       ->type_name("FILE.vox");
   const std::string versionLine =
       std::string(bloc::AppInfo::productName()) + " " + std::string(bloc::AppInfo::version());
@@ -77,7 +78,6 @@ int bloc::startGame(int argc, char** argv) {
   if (loop.display.headless && loop.frames == 0) loop.frames = 1;
 
   bloc::startPlatformServices(startup);
-  for (const std::string& file : addFiles) bloc::ModelImport::request({.file = file, .copyIntoFolder = true});
   if (antiAliasing.empty()) antiAliasing = bloc::Settings::text("display.antiAliasing", "auto");
   if (const std::optional<int> samples = bloc::parseAntiAliasing(antiAliasing)) {
     loop.display.antiAliasing = *samples;
@@ -101,6 +101,8 @@ int bloc::startGame(int argc, char** argv) {
   }
   bloc::registerScenes(engine);
   if (!engine.openScene("Home")) return 1;
+  // Handed over as files dropped onto the window: the home screen opens "My Models" for them.
+  for (const std::string& file : addFiles) bloc::Input::handleEvent(bloc::InputEvent::fileDrop(file));
   if (playModel) {
     bloc::GlobalValues::currentCategory = 0;
     bloc::GlobalValues::currentModel = *playModel;

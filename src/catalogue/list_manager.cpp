@@ -152,7 +152,10 @@ void ListManager::selection() {
   const int32_t category = GlobalValues::currentCategory;
   // The player's own models keep their numbers when others are removed: the tile's entry
   // index is not the model's number there.
-  GlobalValues::currentModel = MyModels::modelNumber(category, a);
+  const int32_t model = MyModels::modelNumber(category, a);
+  // A tile left from a list that has shrunk since (a model removed) has nothing to open.
+  if (model < 0) return;
+  GlobalValues::currentModel = model;
   GlobalValues::selectedModelsIndex[static_cast<std::size_t>(category)] = a;
   SceneObject* lock = pressed->child(1);
   if (lock && lock->activeSelf()) {

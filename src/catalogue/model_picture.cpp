@@ -30,7 +30,9 @@ float reach(const AuthoringModel& model) {
   return radius * std::max({model.scale.x, model.scale.y, model.scale.z});
 }
 
-float distanceFor(float reach) { return reach / std::sin(glm::radians(kFieldOfView) * 0.5f) * 0.78f; }
+float distanceFor(float reach, float closeness) {
+  return reach / std::sin(glm::radians(kFieldOfView) * 0.5f) * closeness;
+}
 
 SceneObject& addCameraAndLight(Engine& engine, glm::vec3 target, float distance, SceneObject* parent) {
   // Level with the model: the models lean back towards the camera themselves, as in play.

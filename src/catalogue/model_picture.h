@@ -29,8 +29,12 @@ inline constexpr int kPictureSize = 256;
 glm::vec4 muted(glm::vec4 colour);
 // A sphere around the model's root that holds it however it turns.
 float reach(const AuthoringModel& model);
-// How far the camera stands from a model of this reach to frame it.
-float distanceFor(float reach);
+// How far the camera stands from a model of this reach to frame it. The houses fill their
+// pictures, cropped a little as they turn their corners away; a model of the player's own, of
+// any shape, is shown whole.
+inline constexpr float kHouseCloseness = 0.78f;
+inline constexpr float kWholeModel = 1.0f;
+float distanceFor(float reach, float closeness = kHouseCloseness);
 
 // The camera looking at `target` from `distance` in front of it, and the light; both made
 // under `parent` when one is given. The camera is returned.

@@ -17,8 +17,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/io/atomic_file.h"
+#include "platform/io/resources.h"
 #include "platform/render/camera.h"
 #include "platform/render/layers.h"
+#include "platform/render/mesh.h"
 #include "platform/render/render_target.h"
 #include "platform/render/screen_capture.h"
 #include "platform/render/sprite.h"
@@ -31,8 +33,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Toasts draw one line per line of text, so long messages are broken between words.
+std::string wrapped(const std::string& text, std::size_t width) {
+  std::string out;
+  std::size_t lineLength = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find_first_of(" \n", at);
+    const std::string word = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (lineLength > 0 && lineLength + 1 + word.size() > width) {
+      out += '\n';
+      lineLength = 0;
+    } else if (lineLength > 0) {
+      out += ' ';
+      ++lineLength;
+    }
+    out += word;
+    lineLength += word.size();
+    if (end == std::string::npos) break;
+    if (text[end] == '\n') {
+      out += '\n';
+      lineLength = 0;
+    }
+    at = end + 1;
+  }
+  return out;
+}
+
 void toast(const std::string& message) {
-  if (Toast::current) Toast::current->Show(message, ModelShelf::kToastSeconds);
+  if (Toast::current)
+    Toast::current->Show(wrapped(message, ModelShelf::kToastLineLength), ModelShelf::kToastSeconds);
 }
 
 // A folder file as it is now: a changed file is a new one.
@@ -182,13 +212,16 @@ Routine ModelShelf::adding() {
       for (AuthoringPart& part : group.parts) part.colour = model_picture::muted(part.colour);
     SceneObject& rig = engine().createObject("ModelPicture");
     const float reach = model_picture::reach(*model);
-    SceneObject& eye =
-        model_picture::addCameraAndLight(engine(), glm::vec3(0.0f), model_picture::distanceFor(reach), &rig);
+    SceneObject& eye = model_picture::addCameraAndLight(
+        engine(), glm::vec3(0.0f), model_picture::distanceFor(reach, model_picture::kWholeModel), &rig);
     Camera* camera = eye.getComponent<Camera>();
     auto target = std::make_shared<RenderTarget>(model_picture::kPictureSize, model_picture::kPictureSize);
     camera->targetTexture = target;
     camera->cullingMask = layerBit(kPictureLayer);
-    Result<AuthoringObjects> built = buildAuthoringScene(*model, engine());
+    // The meshes the play scene draws the model with.
+    Result<AuthoringObjects> built = buildAuthoringScene(*model, engine(), [](int32_t mesh) {
+      return Resources::load<Mesh>("Meshes/" + std::to_string(mesh));
+    });
     if (built) {
       built->holder->setParent(&rig, false);
       setLayer(rig, kPictureLayer);

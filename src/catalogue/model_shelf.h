@@ -7,6 +7,7 @@
 //
 // It also shows the category's empty view (where to put models) while "My Models" has none.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -28,6 +29,7 @@ struct ModelImportOutcome;
 class ModelShelf : public Component {
  public:
   static constexpr float kToastSeconds = 3.0f;
+  static constexpr std::size_t kToastLineLength = 38;  // characters
   // The layer the pictures are drawn in, which no other camera sees.
   static constexpr int32_t kPictureLayer = 9;
 

@@ -231,12 +231,13 @@ void makeMyModelsViews(SceneObject& canvas, ModelShelf& shelf) {
 
 void makeToast(SceneObject& canvas) {
   SceneObject& toast =
+      // Tall enough for three lines: a refused file's name and the reason.
       widget(canvas, "Toast",
-             {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .position = {0, 320}, .size = {860, 150}});
+             {.anchorMin = {0.5f, 0}, .anchorMax = {0.5f, 0}, .position = {0, 360}, .size = {960, 230}});
   toast.addComponent<CanvasGroup>();
   Image& card = image(toast, "Card", fill(), palette::kShade);
   card.raycastTarget = false;
-  label(card.object(), "Message", fill(20), "", 48, palette::kWhite);
+  label(card.object(), "Message", fill(20), "", 44, palette::kWhite);
   toast.addComponent<Toast>();
 }
 

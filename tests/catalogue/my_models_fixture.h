@@ -3,6 +3,7 @@
 // and .vox files made on the spot: boxes of voxels of one colour, dropped onto the window
 // through the input's event path or put into the "My Models" folder.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -94,6 +95,22 @@ class MyModelsGallery : public Gallery {
   SceneObject* myTile(int e) { return modelTile(e); }
   std::string toastText() {
     return Toast::current && Toast::current->toast_Text ? Toast::current->toast_Text->text : "";
+  }
+  // The toast's text as one line, and its lines.
+  static std::string flat(std::string text) {
+    std::ranges::replace(text, '\n', ' ');
+    return text;
+  }
+  static std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out(1);
+    for (char c : text) {
+      if (c == '\n') {
+        out.emplace_back();
+      } else {
+        out.back().push_back(c);
+      }
+    }
+    return out;
   }
   SceneObject& emptyView() {
     return *engine.find("Canvas")->findChild("BackgroundPanel/GridFrame/EmptyView");

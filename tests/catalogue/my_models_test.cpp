@@ -47,8 +47,10 @@ TEST_F(MyModelsGallery, ADroppedModelIsImportedAndBecomesTheNextModelOfTheCatego
   EXPECT_FALSE(engine.find("Canvas")->findChild("BackgroundPanel/ImportProgress")->activeSelf());
   ASSERT_EQ(shownModels(), 1);
   EXPECT_FALSE(emptyView().activeSelf());
-  EXPECT_NE(toastText().find("little house is in My Models"), std::string::npos) << toastText();
-  EXPECT_NE(toastText().find("1 part = up to"), std::string::npos) << "what the fitting did: " << toastText();
+  EXPECT_EQ(toastText().find("little house is in My Models\n1 part = up to"), 0u)
+      << "what the fitting did: " << toastText();
+  for (const std::string& line : lines(toastText()))
+    EXPECT_LE(line.size(), ModelShelf::kToastLineLength) << line;
 
   // Everything lives in the data folder: the file's copy, the level, the entry.
   EXPECT_EQ(filesIn("My Models"), std::vector<std::string>{"little house.vox"});
@@ -76,8 +78,7 @@ TEST_F(MyModelsGallery, ADroppedModelIsImportedAndBecomesTheNextModelOfTheCatego
   drop(elsewhere("copy of tower.vox", boxModel(2, 2, 6)));
   settle();
   EXPECT_EQ(shownModels(), 3);
-  EXPECT_NE(toastText().find("copy of tower.vox: it is in My Models already"), std::string::npos)
-      << toastText();
+  EXPECT_EQ(flat(toastText()).find("copy of tower.vox: it is in My Models already"), 0u) << toastText();
   EXPECT_EQ(filesIn("My Models"), (std::vector<std::string>{"little house.vox", "tower.vox", "wall.vox"}));
 }
 
@@ -113,8 +114,10 @@ TEST_P(RefusedFiles, AreNamedInAToastAndChangeNothing) {
   if (std::string(bad.name) == "huge.vox") fs::resize_file(file, 40u << 20);  // sparse: costs no disk
   drop(file);
   settle();
-  EXPECT_EQ(toastText().find(std::string(bad.name) + ": "), 0u) << toastText();
-  EXPECT_NE(toastText().find(bad.reason), std::string::npos) << toastText();
+  EXPECT_EQ(flat(toastText()).find(std::string(bad.name) + ": "), 0u) << toastText();
+  EXPECT_NE(flat(toastText()).find(bad.reason), std::string::npos) << toastText();
+  for (const std::string& line : lines(toastText()))
+    EXPECT_LE(line.size(), ModelShelf::kToastLineLength) << line;
   EXPECT_EQ(shownModels(), 1);
   EXPECT_EQ(rows->rowCount(), 1);
   EXPECT_EQ((std::pair{filesIn("My Models"), filesIn("Json Files/1")}), before);
@@ -180,7 +183,7 @@ TEST_F(MyModelsGallery, ARefusedFolderFileIsToldOnceAndTriedAgainWhenItChanges) 
   inFolder("broken.vox", {'V', 'O', 'X'});
   open();
   settle();
-  EXPECT_EQ(toastText().find("broken.vox: "), 0u) << toastText();
+  EXPECT_EQ(flat(toastText()).find("broken.vox: "), 0u) << toastText();
   EXPECT_EQ(filesIn("My Models"), std::vector<std::string>{"broken.vox"})
       << "the player's file is left alone";
 
@@ -310,6 +313,28 @@ TEST_F(MyModelsGallery, AnImportGoesOnWhileThePlayerLeavesAndIsAddedOnTheNextVis
   settle();
   EXPECT_EQ(shownModels(), 1);
   EXPECT_TRUE(Prefs::hasKey("M1-0"));
+}
+
+TEST_F(MyModelsGallery, AModelDroppedDuringPlayIsImportedAndAddedBackInTheCatalogue) {
+  openMyModels();
+  drop(elsewhere("boat.vox", boxModel(3, 2, 2)));
+  settle();
+  tap(*myTile(0));
+  for (int i = 0; i < 5 && engine.sceneName() != "Main"; ++i) engine.frame(kStep);
+  ASSERT_EQ(engine.sceneName(), "Main");
+
+  drop(elsewhere("ship.vox", boxModel(6, 3, 3)));
+  EXPECT_EQ(toastText(), "Adding ship.vox to My Models");
+  ModelImport::waitIdle();
+  for (int i = 0; i < 5; ++i) engine.frame(kStep);
+  EXPECT_EQ(engine.sceneName(), "Main") << "play goes on";
+  EXPECT_FALSE(Prefs::hasKey("M1-1")) << "added where the catalogue shows it";
+  EXPECT_TRUE(ModelImport::progress().busy);
+
+  open();
+  settle();
+  EXPECT_EQ(shownModels(), 2);
+  EXPECT_EQ(MyModels::shown()[1].file, "ship.vox");
 }
 
 TEST_F(MyModelsGallery, ADropOnTheHomeScreenOpensMyModels) {
