@@ -96,9 +96,13 @@ ArtCanvas myModels(const Font& icons) {
   return c;
 }
 
+// Long words shrink to keep a margin at both ends: the back button stands just left of the picture.
 ArtCanvas title(const Font& font, const char* words) {
+  constexpr float kSize = 80.0f;
+  constexpr float kInkWidth = 660.0f;
   ArtCanvas c(760, 190);
-  c.text(font, words, 80, {380, 95}, kInk);
+  const auto wide = static_cast<float>(font.render(words, kSize, Font::Align::Center).width());
+  c.text(font, words, wide > kInkWidth ? kSize * kInkWidth / wide : kSize, {380, 95}, kInk);
   return c;
 }
 
