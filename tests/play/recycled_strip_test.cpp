@@ -195,11 +195,13 @@ TEST_P(PlayerRun, AnyOrderOfScrollsDropsViewsAndPausesKeepsEveryCardRight) {
         waiting.push_back(p);
     }
     ASSERT_EQ(cards->parts(), waiting) << "every part still to place has its place, in order";
-    if (!waiting.empty() && !shownCards().empty()) ASSERT_TRUE(cardsShowTheirParts());
+    if (!waiting.empty() && !shownCards().empty()) {
+      ASSERT_TRUE(cardsShowTheirParts());
+    }
     EXPECT_LE(game->buttonList->childCount(), 8u);
-    if (SceneObject* next = cards->cardOf(game->numberofPartCompletedInRequiredGroup)) {
-      if (game->canPickUp(game->numberofPartCompletedInRequiredGroup))
-        EXPECT_EQ(pictureColour(next), glm::vec4(1.0f));
+    SceneObject* next = cards->cardOf(game->numberofPartCompletedInRequiredGroup);
+    if (next && game->canPickUp(game->numberofPartCompletedInRequiredGroup)) {
+      EXPECT_EQ(pictureColour(next), glm::vec4(1.0f)) << "the next part's card is white";
     }
   }
   EXPECT_GT(placed, 37) << "the run went on into the third group";
