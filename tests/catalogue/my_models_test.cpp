@@ -288,12 +288,20 @@ TEST_F(MyModelsGallery, RemovingAsksFirstAndTakesTheModelItsFilesAndItsProgress)
   engine.advance(0.4);
   EXPECT_FALSE(removal.activeSelf());
   EXPECT_EQ(shownModels(), 2) << "kept";
+  // Escape closes it as it closes the other panels, and Yes pressed while it opens still counts.
+  tap(*myTile(0)->child(3));
+  key(Key::Escape);
+  engine.advance(0.4);
+  EXPECT_FALSE(removal.activeSelf());
+  EXPECT_EQ(shownModels(), 2);
+  EXPECT_EQ(engine.sceneName(), "Gallery") << "Escape closed the panel only";
 
   tap(*myTile(0)->child(3));
-  engine.advance(0.4);
+  engine.advance(0.1);
   tap(*removal.findChild("Yes"));
   engine.advance(0.4);
   EXPECT_FALSE(removal.activeSelf());
+  EXPECT_TRUE(list->backgroundPanel->activeSelf());
   ASSERT_EQ(shownModels(), 1);
   for (const char* key : {"M1-0", "P1-0", "S1-0"}) EXPECT_FALSE(Prefs::hasKey(key)) << key;
   EXPECT_EQ(filesIn("Json Files/1"), std::vector<std::string>{"1.json"});
