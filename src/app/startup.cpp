@@ -25,6 +25,8 @@ void startPlatformServices(const StartupOptions& options) {
   // Without them the game still starts, to show what it can; the reason is in the log.
   if (Status shipped = ShippedFiles::open(ShippedFiles::chooseRoot()); !shipped) {
     Log::error("The game's shipped files cannot be read: " + shipped.error());
+  } else {
+    Log::info("Shipped files: " + ShippedFiles::root());
   }
 
   // Interrupted writes of earlier runs leave temporaries beside the files they were to replace.

@@ -135,7 +135,7 @@ std::optional<std::vector<VoxelBox>> fittingBoxes(const std::vector<PlacedVoxel>
   for (const auto& limit : kBoxLadder) {
     // A box of this limit covers at most its volume, so fewer boxes cannot cover every voxel.
     const std::size_t volume = std::size_t(limit.across) * std::size_t(limit.across) * std::size_t(limit.up);
-    if (voxels.size() > maxParts * volume) continue;
+    if ((voxels.size() + volume - 1) / volume > maxParts) continue;
     std::vector<VoxelBox> boxes =
         mergeBoxes(voxels, MergeOptions{kAnyEdge, {limit.across, limit.up, limit.across}});
     if (boxes.size() <= maxParts) return boxes;

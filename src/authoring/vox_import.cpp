@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <glm/common.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "authoring/editor.h"
+#include "authoring/play_pose.h"
 #include "authoring/play_view.h"
 #include "authoring/voxel_boxes.h"
 #include "platform/io/file_read.h"
@@ -65,6 +67,27 @@ AuthoringModel modelOfGroups(const std::vector<std::vector<VoxelBox>>& groups, s
   return model;
 }
 
+// "2,000,000": counts a player reads in a message.
+std::string grouped(std::uintmax_t n) {
+  std::string digits = std::to_string(n);
+  for (std::ptrdiff_t at = std::ssize(digits) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<std::size_t>(at), ",");
+  return digits;
+}
+
+// "12.5 MB" (of 2^20 bytes, as file browsers count) from a megabyte up, else "5,000 bytes".
+std::string sizeText(std::uintmax_t bytes) {
+  constexpr std::uintmax_t kMegabyte = 1u << 20;
+  if (bytes < kMegabyte) return grouped(bytes) + " bytes";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / static_cast<double>(kMegabyte));
+  return text;
+}
+
+std::string tooManyBytes(const std::string& name, std::uintmax_t bytes, std::uintmax_t limit) {
+  return name + ": too large, " + sizeText(bytes) + " where a model may have " + sizeText(limit);
+}
+
 std::string stem(std::string_view fileName) { return std::filesystem::path(fileName).stem().string(); }
 
 // Everything the file places, hidden voxels too: what reading the scene costs.
@@ -102,16 +125,15 @@ Result<FittedModel> importVoxForPlay(std::span<const uint8_t> bytes, std::string
   const std::string name(fileName);
   const auto cancelled = [&] { return cancel && cancel->load(); };
   if (bytes.size() > options.maxFileBytes) {
-    return failure(name + ": too large, " + std::to_string(bytes.size()) + " bytes where a model may have " +
-                   std::to_string(options.maxFileBytes));
+    return failure(tooManyBytes(name, bytes.size(), options.maxFileBytes));
   }
   if (Status shape = checkShapeBox(options.shapeBox, name); !shape) return failure(shape.error());
   if (progress) progress(0.0f);
   Result<VoxFile> file = parseVox(bytes, name);
   if (!file) return failure(file.error());
   if (const std::size_t voxels = placedVoxels(*file); voxels > options.maxVoxels) {
-    return failure(name + ": too large, " + std::to_string(voxels) + " voxels where a model may have " +
-                   std::to_string(options.maxVoxels));
+    return failure(name + ": too large, " + grouped(voxels) + " voxels where a model may have " +
+                   grouped(options.maxVoxels));
   }
   if (cancelled()) return failure(name + ": the import was cancelled");
   if (progress) progress(0.1f);
@@ -121,6 +143,7 @@ Result<FittedModel> importVoxForPlay(std::span<const uint8_t> bytes, std::string
   Result<FittedBoxes> fitted = fitForPlay(visible, options, name, stage(progress, 0.25f, 0.95f), cancel);
   if (!fitted) return failure(fitted.error());
   FittedModel out{modelOfGroups(fitted->groups, stem(fileName), options.shapeBox), fitted->fit};
+  poseForPlay(out.model, options.shapeBox);
   if (progress) progress(0.95f);
   return out;
 }
@@ -130,8 +153,7 @@ Result<FittedModel> importVoxFileForPlay(const std::filesystem::path& file, cons
   if (!size) return failure(size.error());
   const std::string name = file.generic_string();
   if (*size > options.maxFileBytes) {
-    return failure(name + ": too large, " + std::to_string(*size) + " bytes where a model may have " +
-                   std::to_string(options.maxFileBytes));
+    return failure(tooManyBytes(name, *size, options.maxFileBytes));
   }
   std::vector<uint8_t> bytes(static_cast<std::size_t>(*size));
   if (Status read = readWholeFile(file, reinterpret_cast<char*>(bytes.data()), *size); !read) {

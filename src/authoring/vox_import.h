@@ -43,10 +43,10 @@ struct FittedModel {
 };
 
 // From the bytes of a .vox file named `fileName` (the model takes its name without the
-// extension). Refused, with a message that starts with `fileName`: a file that is not a voxel
-// model or is damaged (the reader's message), larger than options.maxFileBytes or placing more
-// than options.maxVoxels voxels, without visible voxels, or cancelled. Touches no engine, so it
-// may run on any thread.
+// extension), stood for play as authoring/play_pose.h says. Refused, with a message that starts with
+// `fileName`: a file that is not a voxel model or is damaged (the reader's message), larger than
+// options.maxFileBytes or placing more than options.maxVoxels voxels, without visible voxels, or cancelled.
+// Touches no engine, so it may run on any thread.
 Result<FittedModel> importVoxForPlay(std::span<const uint8_t> bytes, std::string_view fileName,
                                      const PlayFitOptions& options = {}, const ImportProgress& progress = {},
                                      const std::atomic<bool>* cancel = nullptr);

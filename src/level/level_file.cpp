@@ -199,7 +199,7 @@ Result<Model> readParsed(simdjson::simdjson_result<dom::element> parsed, std::si
 }  // namespace
 
 Result<Model> parseLevel(std::string_view json, std::string_view fileName, const LevelCheck& check) {
-  // An empty text may have no address at all, which the parser must not be handed.
+  // An empty text may have no data pointer at all, which the parser must not be handed.
   const char* text = json.empty() ? "" : json.data();
   return readParsed(sharedParser().parse(text, json.size()), json.size(), fileName, check);
 }

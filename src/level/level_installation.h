@@ -46,7 +46,7 @@ class LevelInstallation {
   // On the main thread: blocks until the background installation, if any, has ended, and
   // stores its stamp as finishBackground does.
   static void wait();
-  // Ends the background installation soon, cancelling its fetch, and waits for it. What it did
+  // Ends the background installation after the file it is at, and waits for it. What it did
   // not reach is installed on the next start. Call before the process ends.
   static void stop();
 

@@ -76,10 +76,14 @@ RowView* PartStrip::rowView(RecyclingList& rows, int row) {
   return card;
 }
 
-bool PartStrip::stillShows(RecyclingList& /*list*/, const RowView& view, int row) {
-  const auto* card = dynamic_cast<const PartCard*>(&view);
-  return card && row >= 0 && row < static_cast<int>(parts_.size()) && card->group == shown_.group &&
-         card->part == parts_[static_cast<std::size_t>(row)] && holdsPart(card->object());
+bool PartStrip::reuseWaiting(RecyclingList& /*list*/, RowView& view, int row) {
+  auto* card = dynamic_cast<PartCard*>(&view);
+  if (!card || row < 0 || row >= static_cast<int>(parts_.size()) || card->group != shown_.group ||
+      card->part != parts_[static_cast<std::size_t>(row)] || !holdsPart(card->object()))
+    return false;
+  // Its part may have become the next one while the card waited.
+  tint(*card);
+  return true;
 }
 
 void PartStrip::fill(PartCard& card, int32_t part) {
@@ -99,9 +103,9 @@ void PartStrip::tint(PartCard& card) const {
   const auto* plain = game->colorButtonPrefab->getComponent<Image>();
   if (due) {
     picture->color = glm::vec4(1.0f);
-  } else if (card.part - shown_.already < reusedPlaces_ || !plain) {
+  } else if (card.part - shown_.already < reusedPlaces_) {
     picture->color = GameManager::kReusedButtonColour;
-  } else {
+  } else if (plain) {
     picture->color = plain->color;
   }
 }

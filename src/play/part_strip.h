@@ -46,7 +46,7 @@ class PartStrip final : public Component, public RecyclingListSource {
   int numberOfRows(RecyclingList& list) override;
   float rowHeight(RecyclingList& list, int row) override;
   RowView* rowView(RecyclingList& list, int row) override;
-  bool stillShows(RecyclingList& list, const RowView& view, int row) override;
+  bool reuseWaiting(RecyclingList& list, RowView& view, int row) override;
 
  protected:
   void start() override;

@@ -6,20 +6,23 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <glm/geometric.hpp>
 #include <iterator>
 #include <thread>
 
 #include "authoring/editor_commands.h"
+#include "authoring/play_pose.h"
 #include "authoring/vox_bytes.h"
 #include "level/level_check.h"
 #include "level/level_file.h"
 #include "level/triple.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-#include "platform/io/resources.h"
+#include "platform/io/shipped_files.h"
 #include "play/shapes.h"
 #include "support/temp_dir.h"
 
@@ -108,6 +111,7 @@ TEST_F(SampleVoxLevels, ALargeHouseGetsLargerBoxesAndKeepsItsColours) {
 // The export of the authoring tool and the game's import give the same file for every sample.
 TEST_F(SampleVoxLevels, TheToolsExportWritesTheSameLevelText) {
   Log::setEcho(false);
+  ShippedFiles::reset();
   registerShapeResources();
   test::TempDir out;
   ExportOptions options;
@@ -127,6 +131,7 @@ TEST_F(SampleVoxLevels, TheToolsExportWritesTheSameLevelText) {
     EXPECT_EQ(textOf(report->levelFile), level->levelText);
     ++compared;
   }
+  ShippedFiles::reset();
   Log::setEcho(true);
   EXPECT_GE(compared, 16);
 }
@@ -176,6 +181,17 @@ TEST(VoxToLevel, RefusesBadFilesNamingThemAndTheReason) {
   PlayFitOptions fewVoxels;
   fewVoxels.maxVoxels = 3;
   const std::vector<uint8_t> text = {'h', 'e', 'l', 'l', 'o', ' ', 'v', 'o', 'x', 'e', 'l', 's'};
+  PlayFitOptions megabyte;
+  megabyte.maxFileBytes = 1u << 20;
+  PlayFitOptions thousands;
+  thousands.maxVoxels = 1500;
+  const test::VoxBytes plane = test::voxFile(test::model({50, 40, 1}, [] {
+    std::vector<test::Voxel> voxels;
+    for (uint8_t y = 0; y < 40; ++y) {
+      for (uint8_t x = 0; x < 50; ++x) voxels.push_back({x, y, 0, 1});
+    }
+    return voxels;
+  }()));
 
   const struct Case {
     const char* what;
@@ -187,8 +203,15 @@ TEST(VoxToLevel, RefusesBadFilesNamingThemAndTheReason) {
       {"nothing at all", {}, {}, "not a .vox file"},
       {"cut short", cut, {}, "byte"},
       {"no voxels", empty.data(), {}, "no visible voxels"},
-      {"too many bytes", good.data(), smallFile, "too large, " + std::to_string(good.size()) + " bytes"},
+      {"too many bytes", good.data(), smallFile,
+       "too large, " + std::to_string(good.size()) + " bytes where a model may have " +
+           std::to_string(good.size() - 1) + " bytes"},
       {"too many voxels", good.data(), fewVoxels, "too large, 4 voxels where a model may have 3"},
+      // As a player reads them.
+      {"megabytes", std::vector<uint8_t>(1'400'000, 'V'), megabyte,
+       "too large, 1.3 MB where a model may have 1.0 MB"},
+      {"thousands of voxels", plane.data(), thousands,
+       "too large, 2,000 voxels where a model may have 1,500"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -211,9 +234,50 @@ TEST(VoxToLevel, ASmallModelKeepsEveryVoxelAsAPart) {
   ASSERT_TRUE(read.ok()) << read.error();
   ASSERT_EQ(read->parent.size(), 1u);
   EXPECT_EQ(read->parent[0].child.size(), 4u);
+  // Every part the same cube, turned with the model to show its front and left side.
   for (const Child& part : read->parent[0].child) {
-    EXPECT_EQ(part.sca, "1.0000,1.0000,1.0000");
+    const glm::vec3 scale = *parseTriple(part.sca);
+    EXPECT_FLOAT_EQ(scale.x, scale.y);
+    EXPECT_FLOAT_EQ(scale.x, scale.z);
+    EXPECT_EQ(part.sca, read->parent[0].child[0].sca);
+    EXPECT_EQ(part.rot, "0.0000,330.0000,0.0000");
     EXPECT_EQ(part.mesh, 0);
+  }
+}
+
+// Stood as the shipped models stand: leaning toward the camera, about as large, every part
+// small enough that a drop anywhere on its place lands.
+TEST(VoxToLevel, StandsTheModelAsTheShippedModelsStand) {
+  test::VoxBytes tall = test::voxFile(test::model({3, 2, 9}, [] {
+    std::vector<test::Voxel> voxels;
+    for (uint8_t z = 0; z < 9; ++z) {
+      for (uint8_t x = 0; x < 3; ++x) voxels.push_back({x, 0, z, uint8_t(1 + z % 2)});
+    }
+    voxels.push_back({1, 1, 0, 3});
+    return voxels;
+  }()));
+  for (const auto& [name, bytes] : {std::pair{"floor.vox", smallModel()}, std::pair{"tower.vox", tall}}) {
+    SCOPED_TRACE(name);
+    Result<VoxLevel> level = voxToLevel(bytes.data(), name);
+    ASSERT_TRUE(level.ok()) << level.error();
+    Result<Model> read = parseLevel(level->levelText, name);
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read->rot, "338.0000,0.0000,0.0000");
+    EXPECT_EQ(read->sca, "1.0000,1.0000,1.0000");
+    const glm::vec3 root = *parseTriple(read->pos);
+    const std::array<glm::vec3, 4> frame = *parseBoundaries(read->boundaries);
+    // The frame reaches about a unit and a half from the model's centre at most, as the
+    // shipped models' frames do, and the model stands a few units in front of the camera.
+    for (const glm::vec3& point : frame) EXPECT_LT(glm::length(glm::vec2(point - root)), 1.6f);
+    EXPECT_GT(frame[0].x - frame[1].x, 0.5f);
+    EXPECT_GT(frame[2].y - frame[3].y, 0.5f);
+    EXPECT_GT(root.z, 1.5f);
+    EXPECT_LT(root.z, 6.0f);
+    for (const Parent& group : read->parent) {
+      for (const Child& part : group.child) {
+        EXPECT_LE(glm::length(*parseTriple(part.sca) * 0.5f), kPlaySnapReach + 1e-4f);
+      }
+    }
   }
 }
 

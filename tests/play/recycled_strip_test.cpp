@@ -2,6 +2,8 @@
 // each shows the part its place says whatever the strip went through, and the strip brings the
 // next part's card back into view when its hint shows.
 
+#include <random>
+
 #include "play/play_fixture.h"
 
 namespace bloc {
@@ -84,6 +86,129 @@ TEST_F(RecycledStrip, OnlyTheCardsOnViewAreWidgetsAndEachShowsItsPartWherever) {
   EXPECT_EQ(game->numberofPartCompletedInRequiredGroup, 1);
   EXPECT_TRUE(cardsShowTheirParts());
 }
+
+TEST_F(RecycledStrip, CardsShowTheirPartsAllAlongAGlideAndAPressStopsItUnderTheFinger) {
+  open({200});
+  engine.advance(0.4);
+  strip->inertia = true;
+  strip->movementType = ScrollRect::MovementType::Clamped;
+  // A quick flick to the left: the strip glides on after the finger lifts.
+  const glm::vec2 at = centreOf(strip->object());
+  down(at);
+  moveTo(at + glm::vec2(-12, 0));
+  for (int i = 1; i <= 4; ++i) moveTo(at + glm::vec2(-12.0f - 60.0f * static_cast<float>(i), 0));
+  up(at + glm::vec2(-252, 0));
+  ASSERT_LT(strip->velocity().x, -100.0f);
+  for (int i = 0; i < 30; ++i) {
+    frame();
+    ASSERT_TRUE(cardsShowTheirParts()) << "frame " << i;
+  }
+  ASSERT_NE(strip->velocity().x, 0.0f) << "still gliding";
+  SceneObject& pressed = *shownCards()[2];
+  const glm::vec2 on = centreOf(pressed);
+  down(on);
+  EXPECT_EQ(strip->velocity(), glm::vec2(0.0f));
+  engine.advance(0.5);
+  EXPECT_EQ(centreOf(pressed), on);
+  up(on);
+  EXPECT_TRUE(cardsShowTheirParts());
+}
+
+// A long run of what a player does, in an order drawn from a seed: scrolling with the finger
+// or a flick, resting a finger on the strip, dropping the next part far away or home, looking
+// at a finished group and coming back, waiting. After each step the cards on view show their
+// parts in order and the strip's places are the parts still to place.
+class PlayerRun : public RecycledStrip, public ::testing::WithParamInterface<unsigned> {
+ protected:
+  SceneObject& playingGroupButton() const { return *groupButton(game->numberofGroupCompleted); }
+  bool playingOnView() const { return game->requiredGroup.get() == &group(game->numberofGroupCompleted); }
+};
+
+TEST_P(PlayerRun, AnyOrderOfScrollsDropsViewsAndPausesKeepsEveryCardRight) {
+  open({30, 7, 12});
+  engine.advance(0.4);
+  strip->inertia = true;
+  strip->movementType = ScrollRect::MovementType::Clamped;
+  std::mt19937 draw(GetParam());
+  const auto chance = [&](int n) { return static_cast<int>(draw() % static_cast<unsigned>(n)); };
+  int placed = 0;
+  for (int step = 0; step < 400 && placed < 49; ++step) {
+    SCOPED_TRACE(step);
+    const int action = chance(7);
+    // To drop a part the player first comes back to the group and finds its card.
+    if (action == 2 || action == 3) {
+      if (!playingOnView()) tap(centreOf(playingGroupButton()));
+      const int k = game->numberofPartCompletedInRequiredGroup;
+      if (game->canPickUp(k) && !onView(k)) {
+        cardList->setScrollPosition(0.0f);
+        frame();
+      }
+    }
+    const int k = game->numberofPartCompletedInRequiredGroup;
+    const bool due = playingOnView() && game->canPickUp(k) && onView(k);
+    const glm::vec2 onStrip = centreOf(strip->object()) + glm::vec2(static_cast<float>(chance(800) - 400), 0);
+    switch (action) {
+      case 0: {  // a finger scrolls from somewhere on the strip
+        const glm::vec2 to = onStrip + glm::vec2(static_cast<float>(chance(1200) - 600), 0);
+        down(onStrip);
+        moveTo(onStrip + glm::vec2(to.x > onStrip.x ? 12 : -12, 0));
+        dragTo(onStrip, to, 1 + chance(4));
+        up(to);
+        break;
+      }
+      case 1:  // back where the finger once was
+        cardList->setScrollPosition(static_cast<float>(chance(6000)));
+        break;
+      case 2:
+        if (!due) break;
+        pickUp(k - game->alreadyCompletedInRequiredGroup);
+        EXPECT_EQ(std::ranges::find(cards->parts(), k), cards->parts().end()) << "its place closed up";
+        carryTo(group(game->numberofGroupCompleted).child(k)->transform().position() + glm::vec3(0, 3, 0));
+        lift();
+        break;
+      case 3:
+        if (!due) break;
+        placeNextPart();
+        ++placed;
+        break;
+      case 4:  // a finger rests on the strip
+        down(onStrip);
+        engine.advance(0.1 * chance(20));
+        up(onStrip);
+        break;
+      case 5:  // a look at a finished group, or back to the one being played
+        if (!playingOnView()) {
+          tap(centreOf(playingGroupButton()));
+        } else if (game->numberofGroupCompleted > 0) {
+          tap(centreOf(*groupButton(chance(game->numberofGroupCompleted))));
+        }
+        break;
+      default:
+        engine.advance(0.1 * chance(8));
+    }
+    frame();
+    EXPECT_EQ(game->numberofPartCompletedInDiagram, placed);
+    if (!strip->object().activeInHierarchy()) continue;
+    std::vector<int32_t> waiting;
+    if (game->numberofPartCompletedInDiagram < game->totalPartInDiagram) {
+      for (int32_t p = game->numberofPartCompletedInRequiredGroup; p < game->totalPartInRequiredGroup; ++p)
+        waiting.push_back(p);
+    }
+    ASSERT_EQ(cards->parts(), waiting) << "every part still to place has its place, in order";
+    if (!waiting.empty() && !shownCards().empty()) {
+      ASSERT_TRUE(cardsShowTheirParts());
+    }
+    EXPECT_LE(game->buttonList->childCount(), 8u);
+    if (SceneObject* next = cards->cardOf(game->numberofPartCompletedInRequiredGroup)) {
+      if (game->canPickUp(game->numberofPartCompletedInRequiredGroup)) {
+        EXPECT_EQ(pictureColour(next), glm::vec4(1.0f));
+      }
+    }
+  }
+  EXPECT_GT(placed, 37) << "the run went on into the third group";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PlayerRun, ::testing::Values(17u, 5u, 23u, 101u));
 
 TEST_F(RecycledStrip, AGroupLargerThanTheScreenIsPlayedCardByCardFromTheStart) {
   open({12, 2});

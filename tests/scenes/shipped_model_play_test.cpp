@@ -109,5 +109,39 @@ TEST_F(ShippedModelPlay, ModelZeroIsRebuiltByDraggingEveryPartOntoItsHint) {
   EXPECT_EQ(completions, 1);
 }
 
+TEST_F(ShippedModelPlay, ALongGroupIsPlayedThoughTheStripIsFlungAwayAsEachPartLands) {
+  // The largest shipped model: its first group has two dozen parts, some five cards on view.
+  std::filesystem::copy_file(std::filesystem::path(BLOC_SHIPPED_DIR) / levelPath(0, 49), levelFile(),
+                             std::filesystem::copy_options::overwrite_existing);
+  open();
+  ASSERT_TRUE(game->isPlayable());
+  auto* strip = engine.find("Scroller")->getComponent<ScrollRect>();
+  const Rect whole = RectTransform::of(strip->object()).screenRect();
+  const auto wholeOnView = [&](const SceneObject& card) {
+    const Rect r = RectTransform::of(*card.findChild("Card")).screenRect();
+    return r.x >= whole.x && r.x + r.width <= whole.x + whole.width;
+  };
+  const int32_t parts = game->totalPartInRequiredGroup;
+  ASSERT_GT(parts, 10);
+  for (int32_t placed = 0; placed < parts; ++placed) {
+    SCOPED_TRACE(placed);
+    ASSERT_TRUE(waitFor([&] { return nextHint() && nextButton() && wholeOnView(*nextButton()); }, 5.0))
+        << "the next part's card is on view";
+    EXPECT_LE(game->buttonList->childCount(), 9u);
+    engine.advance(0.5);  // the hint has grown in
+    const glm::vec2 from = centreOf(*nextButton());
+    const glm::vec2 to(camera->worldToScreenPoint(game->hint->transform().position()));
+    finger(InputEvent::fingerDown(7, from));
+    for (const float up : {12.0f, 30.0f, 60.0f}) finger(InputEvent::fingerMove(7, from + glm::vec2(0, up)));
+    const glm::vec2 lifted = from + glm::vec2(0, 60);
+    for (int i = 1; i <= 4; ++i) finger(InputEvent::fingerMove(7, lifted + (to - lifted) * (i / 4.0f)));
+    finger(InputEvent::fingerUp(7, to));
+    // While the part flies home the player flings the strip to its far end.
+    strip->setHorizontalNormalizedPosition(1.0f);
+    engine.advance(0.4);
+    ASSERT_EQ(game->numberofPartCompletedInDiagram, placed + 1) << "the part snapped home";
+  }
+}
+
 }  // namespace
 }  // namespace bloc

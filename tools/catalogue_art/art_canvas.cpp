@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace bloc::art {
 namespace {
@@ -95,6 +98,12 @@ std::string utf8Of(char32_t cp) {
     out += static_cast<char>(0x80 | (cp & 0x3f));
   }
   return out;
+}
+
+std::shared_ptr<const Font> systemFont(const char* file) {
+  std::ifstream in(file, std::ios::binary);
+  return Font::decode(
+      std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), file);
 }
 
 }  // namespace bloc::art

@@ -5,6 +5,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/render/picture.h"
@@ -35,5 +37,9 @@ class ArtCanvas {
 
 // "\xee\x9e\x97" from 0xe797: a code point as UTF-8.
 std::string utf8Of(char32_t codepoint);
+
+// A font installed on this machine (the art is drawn on a desktop, with fonts the game does not
+// ship); null, and logged, if it is missing or no font.
+std::shared_ptr<const Font> systemFont(const char* file);
 
 }  // namespace bloc::art

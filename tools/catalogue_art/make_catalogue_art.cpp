@@ -103,8 +103,8 @@ ArtCanvas title(const Font& font, const char* words) {
 }
 
 int run(const fs::path& resources) {
-  const auto icons = Font::load(kIconFont);
-  const auto titles = Font::load(kTitleFont);
+  const auto icons = art::systemFont(kIconFont);
+  const auto titles = art::systemFont(kTitleFont);
   if (!icons || !titles) {
     std::fprintf(stderr, "the icon font or the title font is not installed\n");
     return 1;

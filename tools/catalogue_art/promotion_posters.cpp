@@ -53,8 +53,8 @@ glm::vec4 fromHue(float hue, float saturation, float value) {
 }  // namespace
 
 Status drawPosters(const std::filesystem::path& folder) {
-  const auto icons = Font::load(kIconFont);
-  const auto titles = Font::load(kTitleFont);
+  const auto icons = art::systemFont(kIconFont);
+  const auto titles = art::systemFont(kTitleFont);
   if (!icons || !titles) return failure("the icon font or the title font is not installed");
   for (int index = 0; index < kPosterCount; ++index) {
     const App& app = kApps[static_cast<std::size_t>(index)];

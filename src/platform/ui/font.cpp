@@ -65,16 +65,26 @@ std::shared_ptr<const Font> Font::load(const std::string& shippedName) {
   }
 
   Result<std::vector<std::uint8_t>> bytes = ShippedFiles::read(shippedName);
-  std::shared_ptr<Font> font(new Font());
-  if (bytes) font->data_.assign(bytes->begin(), bytes->end());
-  font->info_ = std::make_unique<Info>();
-  const int offset = font->data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&font->info_->font, font->data_.data(), offset)) {
-    Log::error("No font could be read from " + (bytes ? shippedName : bytes.error()));
+  if (!bytes) Log::error("No font: " + bytes.error());
+  std::shared_ptr<const Font> font =
+      bytes ? decode(std::vector<unsigned char>(bytes->begin(), bytes->end()), shippedName) : nullptr;
+  if (!font) {
     refused[shippedName] = ShippedFiles::generation();
     return nullptr;
   }
   loaded[shippedName] = font;
+  return font;
+}
+
+std::shared_ptr<const Font> Font::decode(std::vector<unsigned char> data, std::string_view name) {
+  std::shared_ptr<Font> font(new Font());
+  font->data_ = std::move(data);
+  font->info_ = std::make_unique<Info>();
+  const int offset = font->data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->data_.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&font->info_->font, font->data_.data(), offset)) {
+    Log::error("No font could be read from " + std::string(name));
+    return nullptr;
+  }
   return font;
 }
 

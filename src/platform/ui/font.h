@@ -22,6 +22,9 @@ class Font {
   // Null (and logged once for the shipped files in use) when the file cannot be read or is no
   // font.
   static std::shared_ptr<const Font> load(const std::string& shippedName);
+  // A font from its file's bytes, for tools that draw with fonts the game does not ship; null
+  // (and logged, under `name`) for bytes that are no font.
+  static std::shared_ptr<const Font> decode(std::vector<unsigned char> data, std::string_view name);
   static std::shared_ptr<const Font> standard();
 
   ~Font();

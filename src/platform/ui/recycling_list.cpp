@@ -254,7 +254,7 @@ void RecyclingList::refresh() {
 
 RowView* RecyclingList::waitingViewFor(RecyclingListSource& source, int row) {
   for (auto it = spare_.begin(); it != spare_.end(); ++it) {
-    if (!*it || !source.stillShows(*this, **it, row)) continue;
+    if (!*it || !source.reuseWaiting(*this, **it, row)) continue;
     RowView* view = it->get();
     spare_.erase(it);
     view->object().setActive(true);

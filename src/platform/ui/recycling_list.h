@@ -51,9 +51,10 @@ class RecyclingListSource {
   virtual float rowHeight(RecyclingList& list, int row) = 0;
   // A filled view for the row, usually from list.dequeueRowView(template).
   virtual RowView* rowView(RecyclingList& list, int row) = 0;
-  // Whether a waiting view still shows the row as rowView would fill it; such a view is
-  // handed back for the row as it is, without asking rowView.
-  virtual bool stillShows(RecyclingList& /*list*/, const RowView& /*view*/, int /*row*/) { return false; }
+  // Offered a waiting view for the row: whether it still shows the row as rowView would fill
+  // it, once the source has brought up to date what may change while a view waits (its look,
+  // say). Such a view is handed back for the row without asking rowView.
+  virtual bool reuseWaiting(RecyclingList& /*list*/, RowView& /*view*/, int /*row*/) { return false; }
 };
 
 class RecyclingList final : public Component, public DragHandler {

@@ -3,41 +3,22 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <optional>
 
 #include "platform/io/internal/shipped_stream.h"
-#include "platform/io/shipped_files.h"
 
 namespace bloc {
-namespace {
 
-// The shipped name of `file` ("resources/Video/tutorial.webm") when it lies in the shipped folder.
-std::optional<std::string> shippedName(const std::filesystem::path& file) {
-  // With no folder (an app package) the names are the paths.
-  const std::string root = ShippedFiles::root();
-  if (root.empty() && file.is_absolute()) return std::nullopt;
-  const std::filesystem::path relative =
-      root.empty()
-          ? file.lexically_normal()
-          : file.lexically_normal().lexically_relative(std::filesystem::path(root).lexically_normal());
-  if (relative.empty() || *relative.begin() == "..") return std::nullopt;
-  return relative.generic_string();
+Result<std::unique_ptr<ClipInput>> RwopsClipInput::openShipped(const std::string& name,
+                                                               std::stop_token stop) {
+  Result<SDL_RWops*> stream = openShippedStream(name);
+  if (!stream) return failure(stream.error());
+  return std::unique_ptr<ClipInput>(new RwopsClipInput(stream.value(), name, std::move(stop)));
 }
 
-}  // namespace
-
-Result<std::unique_ptr<ClipInput>> RwopsClipInput::open(const std::filesystem::path& file,
-                                                        std::stop_token stop) {
-  SDL_RWops* rw = nullptr;
-  if (const std::optional<std::string> name = shippedName(file)) {
-    Result<SDL_RWops*> stream = openShippedStream(*name);
-    if (!stream) return failure(stream.error());
-    rw = stream.value();
-  } else {
-    rw = SDL_RWFromFile(file.c_str(), "rb");
-    if (rw == nullptr) return failure(std::string("cannot open it: ") + SDL_GetError());
-  }
-  return std::unique_ptr<ClipInput>(new RwopsClipInput(rw, file.string(), std::move(stop)));
+Result<std::unique_ptr<ClipInput>> RwopsClipInput::openFile(const std::string& path, std::stop_token stop) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (rw == nullptr) return failure(std::string("cannot open it: ") + SDL_GetError());
+  return std::unique_ptr<ClipInput>(new RwopsClipInput(rw, path, std::move(stop)));
 }
 
 RwopsClipInput::RwopsClipInput(SDL_RWops* rw, std::string name, std::stop_token stop)

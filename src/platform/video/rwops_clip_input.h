@@ -2,7 +2,6 @@
 // A clip's bytes read as the decoder goes, through SDL's RWops: a clip the game ships through the
 // shipped files' stream (which reaches into an app package on Android), any other file from disk.
 
-#include <filesystem>
 #include <memory>
 #include <stop_token>
 #include <string>
@@ -15,9 +14,10 @@ namespace bloc {
 
 class RwopsClipInput : public ClipInput {
  public:
-  // `file` as the app resources found it; one inside the shipped folder is read by its
-  // shipped name, so the shipped files' index decides, as it does for every shipped file.
-  static Result<std::unique_ptr<ClipInput>> open(const std::filesystem::path& file, std::stop_token stop);
+  // One of the shipped files, by its shipped name ("resources/Video/tutorial.webm").
+  static Result<std::unique_ptr<ClipInput>> openShipped(const std::string& name, std::stop_token stop);
+  // Any other file.
+  static Result<std::unique_ptr<ClipInput>> openFile(const std::string& path, std::stop_token stop);
   ~RwopsClipInput() override;
 
   int read(std::uint8_t* buffer, int size) override;

@@ -15,15 +15,15 @@ constexpr std::size_t kReadyPictures = 3;
 
 }  // namespace
 
-Result<std::unique_ptr<VideoDecoder>> VideoDecoder::open(const std::filesystem::path& file, bool loop) {
-  std::unique_ptr<VideoDecoder> decoder(new VideoDecoder(file, loop));
+Result<std::unique_ptr<VideoDecoder>> VideoDecoder::open(ClipSource source, bool loop) {
+  std::unique_ptr<VideoDecoder> decoder(new VideoDecoder(std::move(source), loop));
   if (Status opened = decoder->openFile(); !opened) return failure(opened.error());
   VideoDecoder* self = decoder.get();
   decoder->worker_ = std::thread([self] { self->run(self->stopSource_.get_token()); });
   return decoder;
 }
 
-VideoDecoder::VideoDecoder(std::filesystem::path file, bool loop) : file_(std::move(file)), loop_(loop) {}
+VideoDecoder::VideoDecoder(ClipSource source, bool loop) : source_(std::move(source)), loop_(loop) {}
 
 VideoDecoder::~VideoDecoder() {
   stopSource_.request_stop();
@@ -33,7 +33,8 @@ VideoDecoder::~VideoDecoder() {
 Status VideoDecoder::openFile() {
   Result<const VideoModuleApi*> module = VideoModule::get();
   if (!module) return failure(module.error());
-  auto input = RwopsClipInput::open(file_, stopSource_.get_token());
+  auto input = source_.shipped ? RwopsClipInput::openShipped(source_.name, stopSource_.get_token())
+                               : RwopsClipInput::openFile(source_.name, stopSource_.get_token());
   if (!input) return failure(input.error());
   auto reader = module.value()->open(std::move(input).value());
   if (!reader) return failure(reader.error());
@@ -55,7 +56,7 @@ void VideoDecoder::run(std::stop_token stop) {
     ClipPicture read{std::nullopt, 0, 0, std::move(picture.rgba)};
     const ClipReader::Step step = reader_->next(read);
     if (step == ClipReader::Step::Failed) {
-      if (!stop.stop_requested()) Log::error("Video: " + file_.string() + ": " + reader_->error());
+      if (!stop.stop_requested()) Log::error("Video: " + source_.name + ": " + reader_->error());
       end();
       return;
     }
@@ -94,7 +95,7 @@ bool VideoDecoder::restart() {
   lastTime_ = -1.0;
   decodedInPass_ = 0;
   if (!reader_->rewind()) {
-    Log::error("Video: " + file_.string() + ": " + reader_->error());
+    Log::error("Video: " + source_.name + ": " + reader_->error());
     return false;
   }
   return true;

@@ -8,7 +8,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -30,11 +29,17 @@ struct DecodedPicture {
 
 class ClipReader;
 
+// Where a clip's bytes are: one of the shipped files, by its shipped name, or a file on disk.
+struct ClipSource {
+  std::string name;
+  bool shipped = false;
+};
+
 class VideoDecoder {
  public:
-  // Loads the video module if this is the first clip, reads the file's header and starts
-  // decoding; a file with no video in it is refused.
-  static Result<std::unique_ptr<VideoDecoder>> open(const std::filesystem::path& file, bool loop);
+  // Loads the video module if this is the first clip, reads the clip's header and starts
+  // decoding; a clip with no video in it is refused.
+  static Result<std::unique_ptr<VideoDecoder>> open(ClipSource source, bool loop);
   // Stops the thread, interrupting a read in progress, and waits for it.
   ~VideoDecoder();
   VideoDecoder(const VideoDecoder&) = delete;
@@ -51,7 +56,7 @@ class VideoDecoder {
   double endTime() const;
 
  private:
-  VideoDecoder(std::filesystem::path file, bool loop);
+  VideoDecoder(ClipSource source, bool loop);
   Status openFile();
   void run(std::stop_token stop);
   // Stamps the picture and waits for room among the ready ones; false when stopped.
@@ -59,7 +64,7 @@ class VideoDecoder {
   bool restart();
   void end();
 
-  const std::filesystem::path file_;
+  const ClipSource source_;
   std::atomic<bool> loop_;
   std::unique_ptr<ClipReader> reader_;
 

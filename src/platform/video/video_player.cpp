@@ -7,18 +7,16 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/io/resources.h"
-#include "platform/io/shipped_files.h"
 #include "platform/video/video_decoder.h"
 
 namespace bloc {
 namespace {
 
-std::optional<std::filesystem::path> locate(const std::string& clip) {
+std::optional<ClipSource> locate(const std::string& clip) {
   if (clip.empty()) return std::nullopt;
-  // The decoder reads files by path; the shipped file's path until it reads through the call.
-  if (auto resource = Resources::find(clip)) return std::filesystem::path(ShippedFiles::root()) / *resource;
+  if (auto resource = Resources::find(clip)) return ClipSource{*resource, true};
   std::error_code ec;
-  if (std::filesystem::is_regular_file(clip, ec)) return std::filesystem::path(clip);
+  if (std::filesystem::is_regular_file(clip, ec)) return ClipSource{clip, false};
   return std::nullopt;
 }
 
@@ -34,14 +32,14 @@ VideoPlayer::~VideoPlayer() = default;
 void VideoPlayer::play() {
   stop();
   time_ = 0.0;
-  const auto file = locate(clip);
-  if (!file) {
+  const std::optional<ClipSource> source = locate(clip);
+  if (!source) {
     Log::error("Video: clip not found: \"" + clip + "\"", &object());
     return;
   }
-  auto decoder = VideoDecoder::open(*file, isLooping);
+  auto decoder = VideoDecoder::open(*source, isLooping);
   if (!decoder) {
-    Log::error("Video: " + file->string() + ": " + decoder.error(), &object());
+    Log::error("Video: " + source->name + ": " + decoder.error(), &object());
     return;
   }
   decoder_ = std::move(decoder).value();

@@ -160,7 +160,7 @@ struct KeptRows : Rows {
     cell->object().setName(std::to_string(cell->shown));
     return cell;
   }
-  bool stillShows(RecyclingList&, const RowView& view, int row) override {
+  bool reuseWaiting(RecyclingList&, RowView& view, int row) override {
     return static_cast<const Cell&>(view).shown == items[static_cast<std::size_t>(row)];
   }
 };

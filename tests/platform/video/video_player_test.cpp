@@ -167,12 +167,10 @@ TEST_F(VideoPlayerTest, ClipsThatCannotPlayAreLoggedAndLeaveThePlayerUsable) {
   EXPECT_GT(player->frame().serial, 0) << "a good clip plays after bad ones";
 }
 
-// The game's own clips are read through the shipped files, by name, as an app package is.
-TEST_F(VideoPlayerTest, AShippedClipIsReadByItsShippedName) {
-  if (!test::makeTestClip(dir_ / "resources/Video/pattern.webm", kWidth, kHeight)) {
-    GTEST_SKIP() << "Debian's ffmpeg command makes the test clip";
-  }
-  test::shipFolder(dir_.path());
+// The game's own clips are read through the shipped files by their shipped names, as they would
+// be from an app package; the index, not the folder, says which exist.
+TEST_F(VideoPlayerTest, AShippedClipIsReadThroughTheShippedFiles) {
+  if (!makeClip()) GTEST_SKIP() << "Debian's ffmpeg command makes the test clip";
   player->clip = "Video/pattern";
   player->play();
   ASSERT_TRUE(player->isPlaying());
@@ -181,11 +179,19 @@ TEST_F(VideoPlayerTest, AShippedClipIsReadByItsShippedName) {
 
   // A clip put into the shipped folder after its index was made is no shipped file.
   std::filesystem::rename(dir_ / "resources/Video/pattern.webm", dir_ / "resources/Video/later.webm");
-  player->clip = "Video/later";
   Log::clear();
+  player->clip = "Video/later";
   player->play();
   EXPECT_FALSE(player->isPlaying());
   EXPECT_TRUE(Log::contains("clip not found: \"Video/later\"", LogLevel::Error));
+
+  // One the index names that is gone is refused by the shipped files themselves.
+  Log::clear();
+  player->clip = "Video/pattern";
+  player->play();
+  EXPECT_FALSE(player->isPlaying());
+  EXPECT_TRUE(Log::contains("Video: resources/Video/pattern.webm: ", LogLevel::Error));
+  EXPECT_TRUE(Log::contains("cannot open the file", LogLevel::Error)) << "the shipped files' own message";
 }
 
 }  // namespace
