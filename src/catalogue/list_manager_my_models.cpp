@@ -2,6 +2,7 @@
 // preference transaction, then its level, its pictures and its .vox file.
 
 #include <charconv>
+#include <utility>
 
 #include "catalogue/list_manager.h"
 #include "catalogue/my_models.h"

@@ -11,7 +11,6 @@
 #include "platform/device/url_opener.h"
 #include "platform/io/connectivity.h"
 #include "platform/io/prefs.h"
-#include "platform/io/resources.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"

@@ -259,8 +259,9 @@ void ModelShelf::finishAdding(const ModelImportOutcome& outcome, const Picture& 
     saved = png ? writeWhole(MyModels::pictureFile(model), *png, written) : Status(failure(png.error()));
   }
   // The entry last: until it is stored, nothing reads the files above.
-  Result<MyModels::Entry> entry = saved ? MyModels::add(outcome.hash, file.string(), outcome.modelName)
-                                        : Result<MyModels::Entry>(failure(saved.error()));
+  Result<MyModels::Entry> entry =
+      saved ? MyModels::add(outcome.hash, file.string(), outcome.modelName, outcome.bytes.size())
+            : Result<MyModels::Entry>(failure(saved.error()));
   if (!entry) {
     for (const fs::path& f : written) {
       std::error_code error;

@@ -34,6 +34,14 @@ State& state() {
   return s;
 }
 
+// A name of a file in the folder itself: never a path that reaches out of it, whatever the
+// store holds, since removing a model deletes its file.
+bool isPlainName(const std::string& name) {
+  const fs::path path(name);
+  return !name.empty() && name != "." && name != ".." && path.filename() == path &&
+         name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
+}
+
 std::optional<MyModels::Entry> parseEntry(int32_t model, const std::string& text) {
   const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
   if (!json.is_object()) return std::nullopt;
@@ -45,13 +53,17 @@ std::optional<MyModels::Entry> parseEntry(int32_t model, const std::string& text
   entry.hash = field("hash");
   entry.file = field("file");
   entry.name = field("name");
-  if (entry.hash.empty() || entry.file.empty()) return std::nullopt;
+  if (const auto size = json.find("size"); size != json.end() && size->is_number_unsigned()) {
+    entry.size = size->get<std::uintmax_t>();
+  }
+  if (entry.hash.empty() || !isPlainName(entry.file)) return std::nullopt;
   return entry;
 }
 
 // Throws nothing: a name that is not valid text gives nothing.
 std::optional<std::string> entryText(const MyModels::Entry& entry) {
-  const nlohmann::json json = {{"hash", entry.hash}, {"file", entry.file}, {"name", entry.name}};
+  const nlohmann::json json = {
+      {"hash", entry.hash}, {"file", entry.file}, {"name", entry.name}, {"size", entry.size}};
   try {
     return json.dump();
   } catch (const nlohmann::json::exception&) {
@@ -77,6 +89,13 @@ std::vector<MyModels::Entry> readEntries() {
 bool isFile(const fs::path& path) {
   std::error_code error;
   return fs::is_regular_file(path, error);
+}
+
+// The entry's own file: there, under its name, and of its size.
+bool hasItsFile(const MyModels::Entry& entry) {
+  const fs::path file = MyModels::folder() / entry.file;
+  std::error_code error;
+  return isFile(file) && fs::file_size(file, error) == entry.size && !error;
 }
 
 void removeFile(const fs::path& file) {
@@ -118,12 +137,13 @@ std::vector<fs::path> MyModels::refresh() {
   for (fs::directory_iterator it(folder(), error), end; !error && it != end; it.increment(error)) {
     const fs::path name = it->path().filename();
     if (!isVoxFile(name) || isAtomicTemporary(name.string()) || !isFile(it->path())) continue;
-    const bool known = std::ranges::any_of(s.all, [&](const Entry& e) { return e.file == name.string(); });
+    const bool known =
+        std::ranges::any_of(s.all, [&](const Entry& e) { return e.file == name.string() && hasItsFile(e); });
     if (!known) unknown.push_back(name);
   }
   if (error) Log::error("My Models: cannot list " + folder().string() + ": " + error.message());
   for (const Entry& entry : s.all) {
-    if (isFile(folder() / entry.file) && isFile(levelFile(entry.model))) s.shown.push_back(entry);
+    if (hasItsFile(entry) && isFile(levelFile(entry.model))) s.shown.push_back(entry);
   }
   std::ranges::sort(unknown);
   setCount(static_cast<int32_t>(s.shown.size()));
@@ -162,9 +182,14 @@ int32_t MyModels::nextModel() {
   return std::max(Prefs::getInt(kNextKey), modelSlots());
 }
 
-Result<MyModels::Entry> MyModels::add(std::string hash, std::string file, std::string name) {
+Result<MyModels::Entry> MyModels::add(std::string hash, std::string file, std::string name,
+                                      std::uintmax_t size) {
   const int32_t model = nextModel();
-  Entry entry{.model = model, .hash = std::move(hash), .file = std::move(file), .name = std::move(name)};
+  Entry entry{.model = model,
+              .hash = std::move(hash),
+              .file = std::move(file),
+              .name = std::move(name),
+              .size = size};
   const std::optional<std::string> text = entryText(entry);
   if (!text) return failure("its name is not valid text");
   const PreferenceWrite writes[] = {{keyOf("M", model), *text}, {kNextKey, model + 1}};
@@ -196,7 +221,8 @@ Status MyModels::remove(int32_t model) {
   removeFile(levelFile(model));
   removeFile(pictureFile(model));
   removeFile(finishedPictureFile(model));
-  if (entry) removeFile(folder() / entry->file);
+  // Only its own: a file put in its place since is another model's, or none yet.
+  if (entry && hasItsFile(*entry)) removeFile(folder() / entry->file);
   std::erase_if(state().all, [&](const Entry& e) { return e.model == model; });
   std::erase_if(state().shown, [&](const Entry& e) { return e.model == model; });
   setCount(static_cast<int32_t>(state().shown.size()));

@@ -7,7 +7,8 @@
 //
 // A model's number m is given once and never again, so a removed model's files and keys can
 // never be mistaken for a later one's; the category shows its models in the order they were
-// added. An entry shows while its .vox file is in the folder and its level is there: a file
+// added. An entry shows while its .vox file (by name and size) is in the folder and its level
+// is there: a file
 // taken out of the folder hides its model, whose progress stays until the model is removed in
 // the game, and the same content put back shows it again.
 //
@@ -32,9 +33,10 @@ class MyModels {
 
   struct Entry {
     int32_t model = 0;
-    std::string hash;  // of the .vox file's bytes
-    std::string file;  // its name in the folder
-    std::string name;  // shown on the remove panel
+    std::string hash;         // of the .vox file's bytes
+    std::string file;         // its name in the folder
+    std::string name;         // shown on the remove panel
+    std::uintmax_t size = 0;  // of the .vox file: another file put in its place is another model
   };
 
   // "My Models" in the persistent data folder.
@@ -62,7 +64,7 @@ class MyModels {
   static int32_t nextModel();
   // The entry stored under the next model's number with the counter, in one transaction. Its
   // files must be in place before: the entry is what makes it a model.
-  static Result<Entry> add(std::string hash, std::string file, std::string name);
+  static Result<Entry> add(std::string hash, std::string file, std::string name, std::uintmax_t size);
   // A hidden entry's content came back under another file name.
   static Status moveTo(const Entry& entry, std::string file);
   // The entry and its progress keys in one transaction, then its files and its .vox file.

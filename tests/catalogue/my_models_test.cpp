@@ -178,6 +178,39 @@ TEST_F(MyModelsGallery, AFolderFileIsAddedOnTheNextVisitAndHidesWhenTakenOutKeep
   EXPECT_EQ(caption(*myTile(0)), "40%");
 }
 
+TEST_F(MyModelsGallery, AnotherModelSavedUnderAModelsFileNameIsANewModel) {
+  open();
+  inFolder("ship.vox", boxModel(3, 2, 2));
+  open();
+  settle();
+  ASSERT_EQ(shownModels(), 1);
+  ASSERT_TRUE(Prefs::setFloat("P1-0", 25.0f));
+
+  // The player saves a bigger ship over the file.
+  inFolder("ship.vox", boxModel(6, 3, 3));
+  open();
+  settle();
+  ASSERT_EQ(shownModels(), 1);
+  EXPECT_EQ(MyModels::shown()[0].model, 1) << "the new content is a model of its own";
+  EXPECT_EQ(Prefs::getFloat("P1-0"), 25.0f) << "the old one's progress is kept, hidden with it";
+  EXPECT_TRUE(MyModels::find(0).has_value());
+}
+
+TEST_F(MyModelsGallery, AnEntryNeverReachesOutOfTheFolder) {
+  // A store that names a file outside the folder, of the right size: removing it must not
+  // delete that file.
+  std::ofstream(outside / "precious.txt") << "keep me";
+  const std::string escape = fs::relative(outside / "precious.txt", data / "My Models").string();
+  ASSERT_EQ(escape.rfind("..", 0), 0u) << escape;
+  ASSERT_TRUE(
+      Prefs::setString("M1-0", R"({"hash": "1-0", "file": ")" + escape + R"(", "name": "x", "size": 7})"));
+  ASSERT_TRUE(Prefs::setInt("M1-next", 1));
+  open();
+  EXPECT_FALSE(MyModels::find(0).has_value()) << "an entry naming a path is left out";
+  (void)MyModels::remove(0);
+  EXPECT_TRUE(fs::exists(outside / "precious.txt"));
+}
+
 TEST_F(MyModelsGallery, ARefusedFolderFileIsToldOnceAndTriedAgainWhenItChanges) {
   open();
   inFolder("broken.vox", {'V', 'O', 'X'});
@@ -255,12 +288,20 @@ TEST_F(MyModelsGallery, RemovingAsksFirstAndTakesTheModelItsFilesAndItsProgress)
   engine.advance(0.4);
   EXPECT_FALSE(removal.activeSelf());
   EXPECT_EQ(shownModels(), 2) << "kept";
+  // Escape closes it as it closes the other panels, and Yes pressed while it opens still counts.
+  tap(*myTile(0)->child(3));
+  key(Key::Escape);
+  engine.advance(0.4);
+  EXPECT_FALSE(removal.activeSelf());
+  EXPECT_EQ(shownModels(), 2);
+  EXPECT_EQ(engine.sceneName(), "Gallery") << "Escape closed the panel only";
 
   tap(*myTile(0)->child(3));
-  engine.advance(0.4);
+  engine.advance(0.1);
   tap(*removal.findChild("Yes"));
   engine.advance(0.4);
   EXPECT_FALSE(removal.activeSelf());
+  EXPECT_TRUE(list->backgroundPanel->activeSelf());
   ASSERT_EQ(shownModels(), 1);
   for (const char* key : {"M1-0", "P1-0", "S1-0"}) EXPECT_FALSE(Prefs::hasKey(key)) << key;
   EXPECT_EQ(filesIn("Json Files/1"), std::vector<std::string>{"1.json"});

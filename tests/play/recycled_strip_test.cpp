@@ -199,10 +199,9 @@ TEST_P(PlayerRun, AnyOrderOfScrollsDropsViewsAndPausesKeepsEveryCardRight) {
       ASSERT_TRUE(cardsShowTheirParts());
     }
     EXPECT_LE(game->buttonList->childCount(), 8u);
-    if (SceneObject* next = cards->cardOf(game->numberofPartCompletedInRequiredGroup)) {
-      if (game->canPickUp(game->numberofPartCompletedInRequiredGroup)) {
-        EXPECT_EQ(pictureColour(next), glm::vec4(1.0f));
-      }
+    SceneObject* next = cards->cardOf(game->numberofPartCompletedInRequiredGroup);
+    if (next && game->canPickUp(game->numberofPartCompletedInRequiredGroup)) {
+      EXPECT_EQ(pictureColour(next), glm::vec4(1.0f)) << "the next part's card is white";
     }
   }
   EXPECT_GT(placed, 37) << "the run went on into the third group";

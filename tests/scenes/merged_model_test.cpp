@@ -25,9 +25,7 @@ class MergedModel : public test::RenderedMainScene {
     if (HasFatalFailure()) return;
     headless->attach(engine);
   }
-  void TearDown() override {
-    RenderedMainScene::TearDown();
-  }
+  void TearDown() override { RenderedMainScene::TearDown(); }
   void useShippedModel49() {
     Resources::clearCache();
     registerShapeResources();
