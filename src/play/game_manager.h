@@ -93,6 +93,11 @@ class GameManager : public AdsCalling, public CameraSubject {
   int32_t numberofGroupCompleted = 0;  // also the index of the group being played
   int32_t numberofPartCompletedInDiagram = 0;
   int32_t totalPartInDiagram = 0;
+  // Merged meshes hold a copy of every part's vertices (on a software renderer the GPU's copy
+  // is in the same memory), where part by part draws share one mesh a shape: a 10,000-part
+  // import would take about 100 MB more for a frame about a fifth faster. The shipped models
+  // and the fitted imports stay far below this.
+  int32_t mostPartsMerged = 2000;
   // Parts of the group being played already placed when its buttons were made: the offset
   // between a part's index and its button's place in the strip.
   int32_t alreadyCompletedInRequiredGroup = 0;
@@ -232,6 +237,7 @@ class GameManager : public AdsCalling, public CameraSubject {
   void settleWholeModel();
   // While the completion view shows the finished model it draws as merged meshes, once its
   // groups have landed and as long as nothing in it moves; play draws every part alone.
+  // Models of more than `mostPartsMerged` parts always draw part by part.
   void drawModelMerged(bool merged);
 
   bool playable_ = false;

@@ -116,6 +116,7 @@ void GameManager::onComplete(bool isComplete) {
 
 void GameManager::drawModelMerged(bool merged) {
   if (!character) return;
+  merged = merged && totalPartInDiagram <= mostPartsMerged;
   auto* meshes = character->getComponent<MergedMeshes>();
   if (!meshes && merged) meshes = &character->addComponent<MergedMeshes>();
   if (meshes) meshes->setEnabled(merged);

@@ -100,6 +100,20 @@ TEST_F(MergedModel, NothingMergesWhileTheGroupsFlyInAndTheLandedModelDoes) {
       parts(), [](const MeshRenderer* r) { return !r->isActiveAndEnabled() || r->merged(); }));
 }
 
+TEST_F(MergedModel, AModelOfMorePartsThanMergeDrawsPartByPartWhenFinished) {
+  ASSERT_TRUE(writeLevelFile(test::levelWithGroups({2, 1}), levelFile()));
+  ASSERT_TRUE(Prefs::setString("S0-3", "1,0"));
+  open();
+  game->mostPartsMerged = 2;
+  engine.advance(1.5);
+  ASSERT_NE(game->hint.get(), nullptr);
+  dragFirstButtonTo(game->hint->transform().position());
+  engine.advance(4.5);
+  EXPECT_TRUE(GlobalValues::isDone);
+  EXPECT_FALSE(merged());
+  EXPECT_TRUE(std::ranges::none_of(parts(), [](const MeshRenderer* r) { return r->merged(); }));
+}
+
 TEST_F(MergedModel, TurningTheFinishedModelKeepsItMergedAndBackAfterDoneDrawsPartsAlone) {
   ASSERT_TRUE(writeLevelFile(test::levelWithGroups({2, 2}), levelFile()));
   ASSERT_TRUE(Prefs::setString("S0-3", "1,1"));
