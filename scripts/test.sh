@@ -63,6 +63,10 @@ cmake --install build/release --prefix "$prefix" >/dev/null
 "$prefix/bin/bloc" --version
 "$prefix/bin/bloc" --headless --frames 10 --data-dir "$prefix/data"
 test -f "$prefix/data/Json Files/0/0.json" || { echo "The installed game did not install its levels." >&2; exit 1; }
+# A first model plays the tutorial clip, which needs the video module installed beside the game.
+"$prefix/bin/bloc" --headless --frames 30 --play 0 --data-dir "$prefix/tutorial"
+grep -q "Video: module loaded from $prefix/lib/bloc/" "$prefix/tutorial/logs/bloc.log" ||
+  { echo "The installed game did not load its video module." >&2; exit 1; }
 "$prefix/bin/bloc-author" --help >/dev/null
 for size in 16 24 32 48 64 128 256 512; do
   test -f "$prefix/share/icons/hicolor/${size}x${size}/apps/com.blocgames.bloc.png"
