@@ -20,6 +20,18 @@ constexpr float kWidthFilled = 0.86f;
 
 }  // namespace
 
+float playDistance(glm::vec3 halfSize) {
+  // Leaning, the model's depth adds to its height on screen; its nearest side stays that far
+  // in front of its centre.
+  const float tilt = glm::radians(kPlayTilt);
+  const float tall = halfSize.y * std::cos(tilt) + halfSize.z * std::abs(std::sin(tilt));
+  const float deep = halfSize.z * std::cos(tilt) + halfSize.y * std::abs(std::sin(tilt));
+  const float tanHalfHeight = std::tan(glm::radians(play_view::kFieldOfView) * 0.5f);
+  const float tanHalfWidth = tanHalfHeight * static_cast<float>(play_view::kScreenWidth) /
+                             static_cast<float>(play_view::kScreenHeight);
+  return deep + std::max(tall / (tanHalfHeight * kHeightFilled), halfSize.x / (tanHalfWidth * kWidthFilled));
+}
+
 void poseForPlay(AuthoringModel& model, const Bounds& shapeBox) {
   const glm::quat yaw = quatFromEuler({0.0f, kPlayYaw, 0.0f});
   glm::vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
@@ -52,18 +64,7 @@ void poseForPlay(AuthoringModel& model, const Bounds& shapeBox) {
     }
   }
 
-  // Leaning, the model's depth adds to its height on screen; its nearest side stays that far
-  // in front of its centre.
-  const glm::vec3 halfSize = unscaledHalf * scale;
-  const float tilt = glm::radians(kPlayTilt);
-  const float tall = halfSize.y * std::cos(tilt) + halfSize.z * std::abs(std::sin(tilt));
-  const float deep = halfSize.z * std::cos(tilt) + halfSize.y * std::abs(std::sin(tilt));
-  const float tanHalfHeight = std::tan(glm::radians(play_view::kFieldOfView) * 0.5f);
-  const float tanHalfWidth = tanHalfHeight * static_cast<float>(play_view::kScreenWidth) /
-                             static_cast<float>(play_view::kScreenHeight);
-  const float distance =
-      deep + std::max(tall / (tanHalfHeight * kHeightFilled), halfSize.x / (tanHalfWidth * kWidthFilled));
-  model.position = play_view::kCameraPosition + glm::vec3(0.0f, 0.0f, distance);
+  model.position = play_view::kCameraPosition + glm::vec3(0.0f, 0.0f, playDistance(unscaledHalf * scale));
   model.rotation = {kPlayTilt, 0.0f, 0.0f};
   model.scale = glm::vec3(1.0f);
 }

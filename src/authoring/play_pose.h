@@ -20,6 +20,10 @@ inline constexpr float kPlayHalfSize = 1.0f;
 // world unit a drop lands within, with room for perspective.
 inline constexpr float kPlaySnapReach = 0.8f;
 
+// How far in front of the play camera a model's centre stands so that the model, of this half
+// size when upright and leaning by kPlayTilt, fits between the play screen's bars.
+float playDistance(glm::vec3 halfSize);
+
 // `model` holds unturned parts of shapes that fill `shapeBox` (as the .vox import makes them)
 // under an unturned root of unit scale. Moves its parts and root as above, with the model's
 // centre on the root and the root far enough in front of the play camera for the model to fit

@@ -9,6 +9,7 @@
 #include <limits>
 #include <set>
 
+#include "authoring/play_pose.h"
 #include "authoring/play_view.h"
 #include "platform/core/transform.h"
 
@@ -18,14 +19,10 @@ namespace {
 // The model is turned so that the play camera sees its front and left side, then tipped towards
 // the camera about the camera's own sideways axis, so that the camera, level with it, looks down
 // onto its plot and roofs and its walls still stand upright on screen.
-constexpr float kModelYaw = -30.0f;
-constexpr float kModelTilt = -22.0f;
+constexpr float kModelYaw = kPlayYaw;
 // How far from its centre the farthest corner of the largest part may reach, in world units:
 // inside the one unit a drop lands within, with room for perspective.
-constexpr float kSnapReach = 0.8f;
-// How much of the screen's height and width the model may take, between the play screen's bars.
-constexpr float kHeightFilled = 0.66f;
-constexpr float kWidthFilled = 0.86f;
+constexpr float kSnapReach = kPlaySnapReach;
 
 // How far a part of this mesh reaches per unit of scale.
 float meshSize(int mesh) {
@@ -216,18 +213,10 @@ AuthoringModel HouseKit::finish(const std::string& rootName, std::size_t maxGrou
       part.scale *= scale;
     }
   }
-  // Leaning, the model's depth adds to its height on screen. It fills the room between the play
-  // screen's bars, and its nearest side stays that far in front of its centre.
-  const float tilt = glm::radians(kModelTilt);
-  const float tall = halfSize.y * std::cos(tilt) + halfSize.z * std::abs(std::sin(tilt));
-  const float deep = halfSize.z * std::cos(tilt) + halfSize.y * std::abs(std::sin(tilt));
-  const float tanHalfHeight = std::tan(glm::radians(play_view::kFieldOfView) * 0.5f);
-  const float tanHalfWidth = tanHalfHeight * static_cast<float>(play_view::kScreenWidth) /
-                             static_cast<float>(play_view::kScreenHeight);
-  const float distance =
-      deep + std::max(tall / (tanHalfHeight * kHeightFilled), halfSize.x / (tanHalfWidth * kWidthFilled));
-  model.position = play_view::kCameraPosition + glm::vec3(0.0f, 0.0f, std::round(distance * 10.0f) / 10.0f);
-  model.rotation = {kModelTilt, 0.0f, 0.0f};
+  // Level files keep the distance to a tenth.
+  model.position =
+      play_view::kCameraPosition + glm::vec3(0.0f, 0.0f, std::round(playDistance(halfSize) * 10.0f) / 10.0f);
+  model.rotation = {kPlayTilt, 0.0f, 0.0f};
   return model;
 }
 
