@@ -35,15 +35,7 @@ BENCHMARK(ReadLevel)->Repetitions(9);
 
 void BareParse(benchmark::State& state) {
   const std::string& text = levelText();
-  simdjson::dom::parser parser;
-  for (auto _ : state) {
-    simdjson::dom::element root;
-    if (parser.parse(text.data(), text.size()).get(root)) {
-      state.SkipWithError("simdjson refused the level");
-      break;
-    }
-    benchmark::DoNotOptimize(bloc::level_text_bench::walk(root));
-  }
+  bloc::level_text_bench::timeBareParse(state);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BareParse)->Repetitions(9);

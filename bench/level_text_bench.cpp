@@ -83,4 +83,17 @@ std::size_t walk(simdjson::dom::element value) {
   return 0;
 }
 
+void timeBareParse(benchmark::State& state) {
+  const std::string& text = levelText();
+  simdjson::dom::parser parser;
+  for (auto _ : state) {
+    simdjson::dom::element root;
+    if (parser.parse(text.data(), text.size()).get(root)) {
+      state.SkipWithError("simdjson refused the level");
+      break;
+    }
+    benchmark::DoNotOptimize(walk(root));
+  }
+}
+
 }  // namespace bloc::level_text_bench

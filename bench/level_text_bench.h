@@ -2,6 +2,7 @@
 // The level that reading is measured on, 30 groups of 100 parts, and simdjson merely walking
 // its bytes, which reading is measured against: shared by level_bench and play_bench.
 
+#include <benchmark/benchmark.h>
 #include <simdjson.h>
 
 #include <cstddef>
@@ -22,5 +23,7 @@ const std::string& levelText();
 LevelCheck meshCheck();
 // Touches every value the way a reader must, and checks nothing.
 std::size_t walk(simdjson::dom::element value);
+// The bare parse of levelText() and its walk, as many times as the benchmark asks.
+void timeBareParse(benchmark::State& state);
 
 }  // namespace bloc::level_text_bench

@@ -179,18 +179,7 @@ void ReadLevelText(benchmark::State& state) {
   }
 }
 
-void BareParseText(benchmark::State& state) {
-  const std::string& text = bloc::level_text_bench::levelText();
-  simdjson::dom::parser parser;
-  for (auto _ : state) {
-    simdjson::dom::element root;
-    if (parser.parse(text.data(), text.size()).get(root)) {
-      state.SkipWithError("simdjson refused the level");
-      break;
-    }
-    benchmark::DoNotOptimize(bloc::level_text_bench::walk(root));
-  }
-}
+void BareParseText(benchmark::State& state) { bloc::level_text_bench::timeBareParse(state); }
 
 // Times modelCreationFromJSON alone, file reading included, from the state a scene start
 // builds in. Each iteration first opens the play scene, untimed, on a category without a level

@@ -96,6 +96,24 @@ Status writeWhole(const fs::path& file, std::span<const std::uint8_t> bytes, std
   return success();
 }
 
+// A dropped or added file is kept in the folder under a name of its own there; a file found in
+// the folder stays where it is. Returns the file's name in the folder.
+Result<fs::path> placeInFolder(const ModelImportOutcome& outcome, std::vector<fs::path>& written) {
+  if (!outcome.request.copyIntoFolder) return outcome.request.file.filename();
+  fs::path file = MyModels::freeFileName(outcome.request.file.filename());
+  if (Status copied = writeWhole(MyModels::folder() / file, outcome.bytes, written); !copied) {
+    return failure(copied.error());
+  }
+  return file;
+}
+
+void removeWritten(const std::vector<fs::path>& written) {
+  for (const fs::path& file : written) {
+    std::error_code error;
+    fs::remove(file, error);
+  }
+}
+
 std::shared_ptr<Sprite> spriteOf(const Picture& picture) {
   if (picture.empty()) return nullptr;
   auto sprite = std::make_shared<Sprite>(Sprite::whole(std::make_shared<Texture>(picture)));
@@ -175,20 +193,15 @@ Routine ModelShelf::adding() {
     } else {
       // The content of a model whose file had gone: the model comes back with its progress.
       std::vector<fs::path> written;
-      fs::path file = outcome.request.file.filename();
-      Status placed = success();
-      if (outcome.request.copyIntoFolder) {
-        file = MyModels::freeFileName(file);
-        placed = writeWhole(MyModels::folder() / file, outcome.bytes, written);
-      }
-      if (placed) placed = MyModels::moveTo(*known, file.string());
+      Result<fs::path> file = placeInFolder(outcome, written);
+      Status placed = file ? MyModels::moveTo(*known, file->string()) : Status(failure(file.error()));
       if (placed) {
         MyModels::refresh();
         ListManager::loadedCategories[static_cast<std::size_t>(MyModels::kCategory)] = false;
         if (showingMyModels() && listManager && listManager->simpleDemo) listManager->simpleDemo->loadData();
         toast(known->name + " is back in My Models");
       } else {
-        for (const fs::path& f : written) std::filesystem::remove(f);
+        removeWritten(written);
         refuse(outcome, "it could not be saved: " + placed.error());
       }
     }
@@ -243,12 +256,8 @@ Routine ModelShelf::adding() {
 void ModelShelf::finishAdding(const ModelImportOutcome& outcome, const Picture& picture) {
   const int32_t model = MyModels::nextModel();
   std::vector<fs::path> written;
-  fs::path file = outcome.request.file.filename();
-  Status saved = success();
-  if (outcome.request.copyIntoFolder) {
-    file = MyModels::freeFileName(file);
-    saved = writeWhole(MyModels::folder() / file, outcome.bytes, written);
-  }
+  const Result<fs::path> file = placeInFolder(outcome, written);
+  Status saved = file ? success() : Status(failure(file.error()));
   if (saved) {
     const std::string& text = *outcome.level;
     saved = writeWhole(MyModels::levelFile(model),
@@ -260,13 +269,10 @@ void ModelShelf::finishAdding(const ModelImportOutcome& outcome, const Picture& 
   }
   // The entry last: until it is stored, nothing reads the files above.
   Result<MyModels::Entry> entry =
-      saved ? MyModels::add(outcome.hash, file.string(), outcome.modelName, outcome.bytes.size())
+      saved ? MyModels::add(outcome.hash, file->string(), outcome.modelName, outcome.bytes.size())
             : Result<MyModels::Entry>(failure(saved.error()));
   if (!entry) {
-    for (const fs::path& f : written) {
-      std::error_code error;
-      fs::remove(f, error);
-    }
+    removeWritten(written);
     refuse(outcome, "it could not be saved: " + entry.error());
     return;
   }
