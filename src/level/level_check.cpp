@@ -49,6 +49,36 @@ Status checkPalette(const std::vector<LevelText>& palette) {
   return success();
 }
 
+}  // namespace
+
+std::string quotedKey(std::string_view key) {
+  std::string out = "\"";
+  out += key;
+  out += '"';
+  return out;
+}
+
+std::string levelPlace(std::size_t group, std::size_t part) {
+  if (group == kNoIndex) return {};
+  std::string out = "group " + std::to_string(group);
+  if (part != kNoIndex) out += " part " + std::to_string(part);
+  return out + ": ";
+}
+
+Status checkModelFields(const Model& model) {
+  if (Status s = checkBoundaries(model.boundaries); !s) return s;
+  for (auto [text, key] : {NamedTriple{&model.pos, "pos"}, {&model.rot, "rot"}, {&model.sca, "sca"}}) {
+    if (Status s = checkTriple(*text, key); !s) return s;
+  }
+  return checkPalette(model.col);
+}
+
+Status checkGroupFields(const Parent& group) {
+  if (Status s = checkTriple(group.pos, "pos"); !s) return s;
+  if (group.child.empty()) return failure(quotedKey("child") + " holds no parts");
+  return success();
+}
+
 Status checkPart(const Child& part, std::size_t paletteSize, const LevelCheck& check) {
   for (auto [text, key] : {NamedTriple{&part.pos, "pos"}, {&part.rot, "rot"}, {&part.sca, "sca"}}) {
     if (Status s = checkTriple(*text, key); !s) return s;
@@ -68,28 +98,8 @@ Status checkPart(const Child& part, std::size_t paletteSize, const LevelCheck& c
   return success();
 }
 
-}  // namespace
-
-std::string quotedKey(std::string_view key) {
-  std::string out = "\"";
-  out += key;
-  out += '"';
-  return out;
-}
-
-std::string levelPlace(std::size_t group, std::size_t part) {
-  if (group == kNoIndex) return {};
-  std::string out = "group " + std::to_string(group);
-  if (part != kNoIndex) out += " part " + std::to_string(part);
-  return out + ": ";
-}
-
 Status checkLevel(const Model& model, const LevelCheck& check) {
-  if (Status s = checkBoundaries(model.boundaries); !s) return s;
-  for (auto [text, key] : {NamedTriple{&model.pos, "pos"}, {&model.rot, "rot"}, {&model.sca, "sca"}}) {
-    if (Status s = checkTriple(*text, key); !s) return s;
-  }
-  if (Status s = checkPalette(model.col); !s) return s;
+  if (Status s = checkModelFields(model); !s) return s;
   if (model.parent.empty()) return failure(quotedKey("parent") + " holds no groups");
   if (model.parent.size() > kMaxLevelGroups) {
     return failure("the level has " + std::to_string(model.parent.size()) + " groups, more than the " +
@@ -103,8 +113,7 @@ Status checkLevel(const Model& model, const LevelCheck& check) {
   }
   for (std::size_t g = 0; g < model.parent.size(); ++g) {
     const Parent& group = model.parent[g];
-    if (Status s = checkTriple(group.pos, "pos"); !s) return failure(levelPlace(g) + s.error());
-    if (group.child.empty()) return failure(levelPlace(g) + quotedKey("child") + " holds no parts");
+    if (Status s = checkGroupFields(group); !s) return failure(levelPlace(g) + s.error());
     for (std::size_t p = 0; p < group.child.size(); ++p) {
       if (Status s = checkPart(group.child[p], model.col.size(), check); !s) {
         return failure(levelPlace(g, p) + s.error());

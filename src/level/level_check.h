@@ -21,6 +21,14 @@ inline constexpr std::size_t kMaxLevelGroups = 1000;
 // message.
 Status checkLevel(const Model& model, const LevelCheck& check);
 
+// The pieces checkLevel is made of, for a reader that checks each record as it reads it; the
+// counts of groups and parts are the reader's to keep. Messages carry no place.
+// The model's own fields: boundaries, pos, rot, sca, then the palette.
+Status checkModelFields(const Model& model);
+// A group's pos and that it has parts; each part is checkPart's.
+Status checkGroupFields(const Parent& group);
+Status checkPart(const Child& part, std::size_t paletteSize, const LevelCheck& check);
+
 // Where a problem sits, as messages print it: "group 2 part 5: ", "group 2: " or nothing
 // for the model itself.
 inline constexpr std::size_t kNoIndex = static_cast<std::size_t>(-1);

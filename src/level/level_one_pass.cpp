@@ -1,0 +1,193 @@
+#include "level/level_one_pass.h"
+
+#include <simdjson.h>
+
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <utility>
+
+#include "level/level_check.h"
+
+namespace bloc {
+namespace {
+
+namespace ondemand = simdjson::ondemand;
+
+// The pass runs at every play-scene start; one parser per thread keeps its buffers.
+ondemand::parser& onePassParser() {
+  thread_local ondemand::parser parser;
+  return parser;
+}
+
+// A key against a name known at compile time. The key is compared as it is written, so a key
+// spelled with escapes is not recognised and the level goes to the full reader.
+template <std::size_t N>
+bool keyIs(ondemand::raw_json_string key, const char (&name)[N]) {
+  return key.unsafe_is_equal(std::string_view(name, N - 1));
+}
+
+bool onlyWhitespace(std::string_view text) {
+  return text.find_first_not_of(" \t\n\r") == std::string_view::npos;
+}
+
+// Fills a Model and checks each record once it is read, while its texts are still in the
+// cache. Every step answers whether the pass can vouch for what it read; a key the records do
+// not have answers no, since on demand would skip its value without checking it.
+class OnePassReader {
+ public:
+  OnePassReader(std::shared_ptr<const void> keeper, const LevelCheck& check)
+      : keeper_(std::move(keeper)), check_(check) {}
+
+  bool readModel(ondemand::object fields, Model& model) {
+    // Parts are checked against the palette as they are read, so it must come first, once.
+    bool palette = false, groups = false;
+    for (auto entry : fields) {
+      ondemand::raw_json_string key;
+      ondemand::value value;
+      if (entry.key().get(key) || entry.value().get(value)) return false;
+      bool ok = false;
+      if (keyIs(key, "boundaries")) {
+        ok = readText(value, model.boundaries);
+      } else if (keyIs(key, "pos")) {
+        ok = readText(value, model.pos);
+      } else if (keyIs(key, "rot")) {
+        ok = readText(value, model.rot);
+      } else if (keyIs(key, "sca")) {
+        ok = readText(value, model.sca);
+      } else if (keyIs(key, "col")) {
+        ok = !palette && !groups && readPalette(value, model.col);
+        palette = true;
+        paletteSize_ = model.col.size();
+      } else if (keyIs(key, "parent")) {
+        ok = palette && !groups && readGroups(value, model.parent);
+        groups = true;
+      }
+      if (!ok) return false;
+    }
+    return !model.parent.empty() && checkModelFields(model).ok();
+  }
+
+ private:
+  bool readPalette(ondemand::value value, std::vector<LevelText>& palette) {
+    ondemand::array entries;
+    if (value.get_array().get(entries)) return false;
+    for (auto entry : entries) {
+      ondemand::value colour;
+      if (std::move(entry).get(colour) || !readText(colour, palette.emplace_back())) return false;
+    }
+    return true;
+  }
+
+  bool readGroups(ondemand::value value, std::vector<Parent>& groups) {
+    ondemand::array entries;
+    if (value.get_array().get(entries)) return false;
+    for (auto entry : entries) {
+      ondemand::object fields;
+      if (groups.size() == kMaxLevelGroups || entry.get_object().get(fields)) return false;
+      if (!readGroup(fields, groups.emplace_back())) return false;
+    }
+    return true;
+  }
+
+  bool readGroup(ondemand::object fields, Parent& group) {
+    for (auto entry : fields) {
+      ondemand::raw_json_string key;
+      ondemand::value value;
+      if (entry.key().get(key) || entry.value().get(value)) return false;
+      bool ok = false;
+      if (keyIs(key, "pos")) {
+        ok = readText(value, group.pos);
+      } else if (keyIs(key, "child")) {
+        // A second list would replace parts already counted.
+        ok = group.child.empty() && readParts(value, group.child);
+      }
+      if (!ok) return false;
+    }
+    return checkGroupFields(group).ok();
+  }
+
+  bool readParts(ondemand::value value, std::vector<Child>& parts) {
+    ondemand::array entries;
+    if (value.get_array().get(entries)) return false;
+    for (auto entry : entries) {
+      ondemand::object fields;
+      if (++parts_ > kMaxLevelParts || entry.get_object().get(fields)) return false;
+      if (!readPart(fields, parts.emplace_back())) return false;
+    }
+    return true;
+  }
+
+  bool readPart(ondemand::object fields, Child& part) {
+    for (auto entry : fields) {
+      ondemand::raw_json_string key;
+      ondemand::value value;
+      if (entry.key().get(key) || entry.value().get(value)) return false;
+      bool ok = false;
+      if (keyIs(key, "pos")) {
+        ok = readText(value, part.pos);
+      } else if (keyIs(key, "rot")) {
+        ok = readText(value, part.rot);
+      } else if (keyIs(key, "sca")) {
+        ok = readText(value, part.sca);
+      } else if (keyIs(key, "col")) {
+        ok = readInt32(value, part.col);
+      } else if (keyIs(key, "mesh")) {
+        ok = readInt32(value, part.mesh);
+      }
+      if (!ok) return false;
+    }
+    return checkPart(part, paletteSize_, check_).ok();
+  }
+
+  // A text without escapes, as every text a writer makes, is viewed where it stands in the
+  // file's buffer: no copy. One with escapes is unescaped into a buffer of its own.
+  bool readText(ondemand::value value, LevelText& out) {
+    // The token runs from the opening quote to the next structural character.
+    std::string_view token = value.raw_json_token();
+    if (token.empty() || token.front() != '"') return false;
+    std::string_view body = token.substr(1);
+    std::size_t close = body.find('"');
+    std::string_view text = body.substr(0, close);
+    if (text.find('\\') != std::string_view::npos) {
+      std::string_view unescaped;
+      if (value.get_string().get(unescaped)) return false;
+      out = LevelText(unescaped);
+      return true;
+    }
+    // The value is left unread, so nothing but whitespace may stand between it and the next token.
+    if (close == std::string_view::npos || !onlyWhitespace(body.substr(close + 1))) return false;
+    out = LevelText(text, keeper_);
+    return true;
+  }
+
+  static bool readInt32(ondemand::value value, int32_t& out) {
+    int64_t n = 0;
+    if (value.get_int64().get(n)) return false;
+    if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) return false;
+    out = static_cast<int32_t>(n);
+    return true;
+  }
+
+  std::shared_ptr<const void> keeper_;  // the file's buffer, as the views hold it
+  const LevelCheck& check_;
+  std::size_t paletteSize_ = 0;
+  std::size_t parts_ = 0;  // in the whole level
+};
+
+}  // namespace
+
+std::optional<Model> readLevelInOnePass(std::shared_ptr<const simdjson::padded_string> text,
+                                        const LevelCheck& check) {
+  ondemand::document document;
+  ondemand::object fields;
+  if (onePassParser().iterate(*text).get(document) || document.get_object().get(fields)) return std::nullopt;
+  Model model;
+  if (!OnePassReader(text, check).readModel(fields, model)) return std::nullopt;
+  // On demand reads only as far as it is asked: whatever follows the model must be looked for.
+  const char* after = nullptr;
+  if (!document.current_location().get(after)) return std::nullopt;
+  return model;
+}
+
+}  // namespace bloc
