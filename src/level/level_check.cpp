@@ -21,6 +21,15 @@ std::string missing(std::string_view key) { return quotedKey(key) + " is missing
 
 using NamedTriple = std::pair<const LevelText*, std::string_view>;
 
+bool inPalette(int32_t col, std::size_t paletteSize) {
+  return col >= 0 && static_cast<std::size_t>(col) < paletteSize;
+}
+
+// Without a check of its own, any mesh number but a negative one is taken.
+bool meshFound(int32_t mesh, const LevelCheck& check) {
+  return check.meshExists ? check.meshExists(mesh) : mesh >= 0;
+}
+
 Status checkTriple(std::string_view text, std::string_view key) {
   if (text.empty()) return failure(missing(key));
   if (!isTriple(text)) return failure(quotedKey(key) + " does not hold three numbers" + excerpt(text));
@@ -83,12 +92,12 @@ Status checkPart(const Child& part, std::size_t paletteSize, const LevelCheck& c
   for (auto [text, key] : {NamedTriple{&part.pos, "pos"}, {&part.rot, "rot"}, {&part.sca, "sca"}}) {
     if (Status s = checkTriple(*text, key); !s) return s;
   }
-  if (part.col < 0) return failure(quotedKey("col") + " " + std::to_string(part.col) + " is negative");
-  if (static_cast<std::size_t>(part.col) >= paletteSize) {
+  if (!inPalette(part.col, paletteSize)) {
+    if (part.col < 0) return failure(quotedKey("col") + " " + std::to_string(part.col) + " is negative");
     return failure(quotedKey("col") + " " + std::to_string(part.col) + " is past the palette (" +
                    std::to_string(paletteSize) + (paletteSize == 1 ? " colour)" : " colours)"));
   }
-  if (check.meshExists ? !check.meshExists(part.mesh) : part.mesh < 0) {
+  if (!meshFound(part.mesh, check)) {
     if (part.mesh >= 0 && part.mesh < check.shippedMeshes) {
       return failure("the game's resources are missing: shape " + std::to_string(part.mesh) +
                      " cannot be loaded");
@@ -96,6 +105,12 @@ Status checkPart(const Child& part, std::size_t paletteSize, const LevelCheck& c
     return failure(quotedKey("mesh") + " " + std::to_string(part.mesh) + " names no mesh");
   }
   return success();
+}
+
+// isTriple refuses an empty text as well, so a missing triple is refused here too.
+bool partIsPlayable(const Child& part, std::size_t paletteSize, const LevelCheck& check) {
+  return isTriple(part.pos) && isTriple(part.rot) && isTriple(part.sca) && inPalette(part.col, paletteSize) &&
+         meshFound(part.mesh, check);
 }
 
 Status checkLevel(const Model& model, const LevelCheck& check) {

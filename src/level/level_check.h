@@ -28,6 +28,9 @@ Status checkModelFields(const Model& model);
 // A group's pos and that it has parts; each part is checkPart's.
 Status checkGroupFields(const Parent& group);
 Status checkPart(const Child& part, std::size_t paletteSize, const LevelCheck& check);
+// Whether checkPart passes the part, without the cost of a message: the one pass asks it of
+// every part.
+bool partIsPlayable(const Child& part, std::size_t paletteSize, const LevelCheck& check);
 
 // Where a problem sits, as messages print it: "group 2 part 5: ", "group 2: " or nothing
 // for the model itself.

@@ -3,9 +3,11 @@
 #include <simdjson.h>
 
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "level/level_check.h"
 
@@ -107,14 +109,18 @@ class OnePassReader {
     return checkGroupFields(group).ok();
   }
 
+  // The parts go into one list kept for every group, then into the group at their number: a
+  // group's list is allocated once, at its size, and grows no further.
   bool readParts(ondemand::value value, std::vector<Child>& parts) {
     ondemand::array entries;
     if (value.get_array().get(entries)) return false;
+    read_.clear();
     for (auto entry : entries) {
       ondemand::object fields;
       if (++parts_ > kMaxLevelParts || entry.get_object().get(fields)) return false;
-      if (!readPart(fields, parts.emplace_back())) return false;
+      if (!readPart(fields, read_.emplace_back())) return false;
     }
+    parts.assign(std::make_move_iterator(read_.begin()), std::make_move_iterator(read_.end()));
     return true;
   }
 
@@ -137,7 +143,7 @@ class OnePassReader {
       }
       if (!ok) return false;
     }
-    return checkPart(part, paletteSize_, check_).ok();
+    return partIsPlayable(part, paletteSize_, check_);
   }
 
   // A text without escapes, as every text a writer makes, is viewed where it stands in the
@@ -172,7 +178,8 @@ class OnePassReader {
   std::shared_ptr<const void> keeper_;  // the file's buffer, as the views hold it
   const LevelCheck& check_;
   std::size_t paletteSize_ = 0;
-  std::size_t parts_ = 0;  // in the whole level
+  std::size_t parts_ = 0;    // in the whole level
+  std::vector<Child> read_;  // the parts of the group being read
 };
 
 }  // namespace

@@ -68,7 +68,8 @@ bool isTriple(std::string_view text) {
     // One sweep per item. A plain decimal of at most 20 digits is always a finite float that
     // does not round to zero, so from_chars would take it; anything else is left to it.
     const char* const start = p;
-    if (p != end && *p == '-') ++p;
+    // Added, not branched on: signs come in no order a processor could predict.
+    if (p != end) p += *p == '-';
     const char* afterWhole = skipDigits(p, end);
     std::size_t count = static_cast<std::size_t>(afterWhole - p);
     p = afterWhole;

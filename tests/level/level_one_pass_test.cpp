@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "level/level_check.h"
 #include "level/level_full_reader.h"
 
 namespace bloc {
@@ -166,6 +167,37 @@ TEST(LevelOnePass, GoodLevelsItLeavesAreReadByTheFullReader) {
     ASSERT_TRUE(level.ok()) << level.error();
     EXPECT_EQ(level->parent[0].child[1].mesh, 7);
     EXPECT_EQ(writeLevel(*level), kTwoGroups);
+  }
+}
+
+// The one pass asks partIsPlayable of each part; it must agree with the check that makes the
+// messages on every kind of part.
+TEST(LevelOnePass, AsksOfEachPartWhatTheFullCheckAsks) {
+  const Child good{"1.0000,-0.5000,12.2500", "0.0000,90.0000,0.0000", "1,1,1", 2, 4};
+  const LevelCheck meshBelow5{[](int32_t mesh) { return mesh < 5; }, 3};
+  struct Case {
+    const char* name;
+    std::function<void(Child&)> edit;
+  } cases[] = {
+      {"good", [](Child&) {}},
+      {"no pos", [](Child& p) { p.pos = LevelText(); }},
+      {"short rot", [](Child& p) { p.rot = "0,90"; }},
+      {"sca not numbers", [](Child& p) { p.sca = "a,b,c"; }},
+      {"hand-written numbers", [](Child& p) { p.pos = " +1, 2.5 ,3e1"; }},
+      {"negative col", [](Child& p) { p.col = -1; }},
+      {"col at the palette's end", [](Child& p) { p.col = 3; }},
+      {"first colour", [](Child& p) { p.col = 0; }},
+      {"negative mesh", [](Child& p) { p.mesh = -1; }},
+      {"mesh the check refuses", [](Child& p) { p.mesh = 7; }},
+      {"shipped mesh missing", [](Child& p) { p.mesh = 2; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Child part = good;
+    c.edit(part);
+    for (const LevelCheck& check : {LevelCheck{}, meshBelow5, LevelCheck{[](int32_t) { return false; }, 3}}) {
+      EXPECT_EQ(partIsPlayable(part, 3, check), checkPart(part, 3, check).ok());
+    }
   }
 }
 
