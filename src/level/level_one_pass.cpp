@@ -29,8 +29,9 @@ bool keyIs(ondemand::raw_json_string key, const char (&name)[N]) {
   return key.unsafe_is_equal(std::string_view(name, N - 1));
 }
 
+// Written files have nothing to look through, and the search is not inlined.
 bool onlyWhitespace(std::string_view text) {
-  return text.find_first_not_of(" \t\n\r") == std::string_view::npos;
+  return text.empty() || text.find_first_not_of(" \t\n\r") == std::string_view::npos;
 }
 
 // Fills a Model and checks each record once it is read, while its texts are still in the

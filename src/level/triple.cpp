@@ -37,10 +37,19 @@ void appendNumber(std::string& out, float value) {
   out += text;
 }
 
+bool isDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
 // Past the decimal digits from `p`.
 const char* skipDigits(const char* p, const char* end) {
-  while (p != end && static_cast<unsigned char>(*p - '0') < 10) ++p;
+  while (p != end && isDigit(*p)) ++p;
   return p;
+}
+
+// Past the decimals after a point. Writers print four: one test takes them, where a loop would
+// branch on each and mispredict its own end.
+const char* skipDecimals(const char* p, const char* end) {
+  if (end - p >= 4 && isDigit(p[0]) + isDigit(p[1]) + isDigit(p[2]) + isDigit(p[3]) == 4) p += 4;
+  return skipDigits(p, end);
 }
 
 }  // namespace
@@ -74,7 +83,7 @@ bool isTriple(std::string_view text) {
     std::size_t count = static_cast<std::size_t>(afterWhole - p);
     p = afterWhole;
     if (p != end && *p == '.') {
-      const char* afterFraction = skipDigits(p + 1, end);
+      const char* afterFraction = skipDecimals(p + 1, end);
       count += static_cast<std::size_t>(afterFraction - p - 1);
       p = afterFraction;
     }
