@@ -40,6 +40,16 @@ void BareParse(benchmark::State& state) {
 }
 BENCHMARK(BareParse)->Repetitions(9);
 
+bloc::level_text_bench::PairedFigures paired;
+
+void ReadInPairs(benchmark::State& state) {
+  paired = bloc::level_text_bench::timeReadInPairs(state);
+  state.counters["read_us"] = paired.readMicros;
+  state.counters["bare_us"] = paired.bareMicros;
+  state.counters["ratio"] = paired.ratio;
+}
+BENCHMARK(ReadInPairs)->MinTime(1.0);
+
 // Prints how many times longer reading takes than the bare parse, from the median of each
 // one's repetitions: the machine may be busy with other work, and the median shrugs that off.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -58,6 +68,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     double read = median("ReadLevel"), bare = median("BareParse");
     if (read > 0 && bare > 0)
       std::printf("ReadLevel / BareParse (medians) = %.2f, aim: at most 2\n", read / bare);
+    if (paired.pairs > 0) {
+      std::printf("read / bare parse in %zu pairs (median of the pairs) = %.2f, aim: at most 2\n",
+                  paired.pairs, paired.ratio);
+    }
   }
 
  private:

@@ -1,6 +1,9 @@
 #include "level_text_bench.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <vector>
 
 #include "level/triple.h"
 
@@ -20,6 +23,12 @@ class Sequence {
  private:
   uint32_t state_ = 12345;
 };
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
 
 std::string makeLevel() {
   Sequence seq;
@@ -94,6 +103,38 @@ void timeBareParse(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(walk(root));
   }
+}
+
+PairedFigures timeReadInPairs(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+  const std::string& text = levelText();
+  const LevelCheck check = meshCheck();
+  simdjson::dom::parser parser;
+  std::vector<double> reads, bares, ratios;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    {
+      Result<Model> level = parseLevel(text, "bench.json", check);
+      if (!level) {
+        state.SkipWithError(level.error().c_str());
+        break;
+      }
+      benchmark::DoNotOptimize(level);
+    }
+    const Clock::time_point read = Clock::now();
+    simdjson::dom::element root;
+    if (parser.parse(text.data(), text.size()).get(root)) {
+      state.SkipWithError("simdjson refused the level");
+      break;
+    }
+    benchmark::DoNotOptimize(walk(root));
+    const Clock::time_point bare = Clock::now();
+    reads.push_back(micros(read - start));
+    bares.push_back(micros(bare - read));
+    ratios.push_back(reads.back() / bares.back());
+  }
+  return {median(reads), median(bares), median(ratios), ratios.size()};
 }
 
 }  // namespace bloc::level_text_bench

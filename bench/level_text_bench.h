@@ -26,4 +26,14 @@ std::size_t walk(simdjson::dom::element value);
 // The bare parse of levelText() and its walk, as many times as the benchmark asks.
 void timeBareParse(benchmark::State& state);
 
+// Reading levelText() and its bare parse in turns, one of each an iteration, each timed on its
+// own: a change in the machine's speed then touches both alike, which separate runs of the two
+// cannot promise on a busy machine.
+struct PairedFigures {
+  double readMicros = 0, bareMicros = 0;  // medians
+  double ratio = 0;                       // the median of the pairs' read / bare
+  std::size_t pairs = 0;
+};
+PairedFigures timeReadInPairs(benchmark::State& state);
+
 }  // namespace bloc::level_text_bench

@@ -25,11 +25,6 @@ bool inPalette(int32_t col, std::size_t paletteSize) {
   return col >= 0 && static_cast<std::size_t>(col) < paletteSize;
 }
 
-// Without a check of its own, any mesh number but a negative one is taken.
-bool meshFound(int32_t mesh, const LevelCheck& check) {
-  return check.meshExists ? check.meshExists(mesh) : mesh >= 0;
-}
-
 Status checkTriple(std::string_view text, std::string_view key) {
   if (text.empty()) return failure(missing(key));
   if (!isTriple(text)) return failure(quotedKey(key) + " does not hold three numbers" + excerpt(text));
@@ -88,7 +83,7 @@ Status checkGroupFields(const Parent& group) {
   return success();
 }
 
-Status checkPart(const Child& part, std::size_t paletteSize, const LevelCheck& check) {
+Status checkPart(const Child& part, std::size_t paletteSize, MeshAnswers& meshes) {
   for (auto [text, key] : {NamedTriple{&part.pos, "pos"}, {&part.rot, "rot"}, {&part.sca, "sca"}}) {
     if (Status s = checkTriple(*text, key); !s) return s;
   }
@@ -97,8 +92,8 @@ Status checkPart(const Child& part, std::size_t paletteSize, const LevelCheck& c
     return failure(quotedKey("col") + " " + std::to_string(part.col) + " is past the palette (" +
                    std::to_string(paletteSize) + (paletteSize == 1 ? " colour)" : " colours)"));
   }
-  if (!meshFound(part.mesh, check)) {
-    if (part.mesh >= 0 && part.mesh < check.shippedMeshes) {
+  if (!meshes.exists(part.mesh)) {
+    if (part.mesh >= 0 && part.mesh < meshes.check().shippedMeshes) {
       return failure("the game's resources are missing: shape " + std::to_string(part.mesh) +
                      " cannot be loaded");
     }
@@ -108,9 +103,9 @@ Status checkPart(const Child& part, std::size_t paletteSize, const LevelCheck& c
 }
 
 // isTriple refuses an empty text as well, so a missing triple is refused here too.
-bool partIsPlayable(const Child& part, std::size_t paletteSize, const LevelCheck& check) {
+bool partIsPlayable(const Child& part, std::size_t paletteSize, MeshAnswers& meshes) {
   return isTriple(part.pos) && isTriple(part.rot) && isTriple(part.sca) && inPalette(part.col, paletteSize) &&
-         meshFound(part.mesh, check);
+         meshes.exists(part.mesh);
 }
 
 Status checkLevel(const Model& model, const LevelCheck& check) {
@@ -126,11 +121,12 @@ Status checkLevel(const Model& model, const LevelCheck& check) {
     return failure("the level has " + std::to_string(parts) + " parts, more than the " +
                    std::to_string(kMaxLevelParts) + " the game can play");
   }
+  MeshAnswers meshes(check);
   for (std::size_t g = 0; g < model.parent.size(); ++g) {
     const Parent& group = model.parent[g];
     if (Status s = checkGroupFields(group); !s) return failure(levelPlace(g) + s.error());
     for (std::size_t p = 0; p < group.child.size(); ++p) {
-      if (Status s = checkPart(group.child[p], model.col.size(), check); !s) {
+      if (Status s = checkPart(group.child[p], model.col.size(), meshes); !s) {
         return failure(levelPlace(g, p) + s.error());
       }
     }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "level/level_file.h"
+#include "level/mesh_answers.h"
 
 namespace bloc {
 
@@ -27,10 +28,10 @@ Status checkLevel(const Model& model, const LevelCheck& check);
 Status checkModelFields(const Model& model);
 // A group's pos and that it has parts; each part is checkPart's.
 Status checkGroupFields(const Parent& group);
-Status checkPart(const Child& part, std::size_t paletteSize, const LevelCheck& check);
+Status checkPart(const Child& part, std::size_t paletteSize, MeshAnswers& meshes);
 // Whether checkPart passes the part, without the cost of a message: the one pass asks it of
 // every part.
-bool partIsPlayable(const Child& part, std::size_t paletteSize, const LevelCheck& check);
+bool partIsPlayable(const Child& part, std::size_t paletteSize, MeshAnswers& meshes);
 
 // Where a problem sits, as messages print it: "group 2 part 5: ", "group 2: " or nothing
 // for the model itself.

@@ -40,7 +40,7 @@ bool onlyWhitespace(std::string_view text) {
 class OnePassReader {
  public:
   OnePassReader(std::shared_ptr<const void> keeper, const LevelCheck& check)
-      : keeper_(std::move(keeper)), check_(check) {}
+      : keeper_(std::move(keeper)), meshes_(check) {}
 
   bool readModel(ondemand::object fields, Model& model) {
     // Parts are checked against the palette as they are read, so it must come first, once.
@@ -144,7 +144,7 @@ class OnePassReader {
       }
       if (!ok) return false;
     }
-    return partIsPlayable(part, paletteSize_, check_);
+    return partIsPlayable(part, paletteSize_, meshes_);
   }
 
   // A text without escapes, as every text a writer makes, is viewed where it stands in the
@@ -177,7 +177,7 @@ class OnePassReader {
   }
 
   std::shared_ptr<const void> keeper_;  // the file's buffer, as the views hold it
-  const LevelCheck& check_;
+  MeshAnswers meshes_;
   std::size_t paletteSize_ = 0;
   std::size_t parts_ = 0;    // in the whole level
   std::vector<Child> read_;  // the parts of the group being read

@@ -196,7 +196,8 @@ TEST(LevelOnePass, AsksOfEachPartWhatTheFullCheckAsks) {
     Child part = good;
     c.edit(part);
     for (const LevelCheck& check : {LevelCheck{}, meshBelow5, LevelCheck{[](int32_t) { return false; }, 3}}) {
-      EXPECT_EQ(partIsPlayable(part, 3, check), checkPart(part, 3, check).ok());
+      MeshAnswers quick(check), full(check);
+      EXPECT_EQ(partIsPlayable(part, 3, quick), checkPart(part, 3, full).ok());
     }
   }
 }
