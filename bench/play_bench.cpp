@@ -181,6 +181,11 @@ void ReadLevelText(benchmark::State& state) {
 
 void BareParseText(benchmark::State& state) { bloc::level_text_bench::timeBareParse(state); }
 
+// The same two in turns, each pair timed together: the table's figure, since a change in the
+// machine's load between two runs cannot tilt it.
+bloc::level_text_bench::PairedFigures readInPairs;
+void ReadInPairs(benchmark::State& state) { readInPairs = bloc::level_text_bench::timeReadInPairs(state); }
+
 // Times modelCreationFromJSON alone, file reading included, from the state a scene start
 // builds in. Each iteration first opens the play scene, untimed, on a category without a level
 // file: the controller refuses before touching anything, so the scene is whole and nothing is
@@ -512,9 +517,12 @@ class PlayReporter : public benchmark::ConsoleReporter {
     const auto read = median("ReadLevelText");
     const auto bare = median("BareParseText");
     const bool readKnown = read && bare && *bare > 0;
-    row("level read / bare simdjson parse, 3,000 parts (medians)", number("<= %.0fx", kReadOverParseTarget),
-        readKnown ? number("%.2fx", *read / *bare) : "-",
-        readKnown ? std::optional(*read / *bare <= kReadOverParseTarget) : std::nullopt);
+    const bool pairsKnown = readInPairs.pairs > 0;
+    row("level read / bare simdjson parse, 3,000 parts (in pairs)", number("<= %.0fx", kReadOverParseTarget),
+        pairsKnown ? number("%.2fx", readInPairs.ratio) +
+                         (readKnown ? number(" (runs apart %.2fx)", *read / *bare) : "")
+                   : "-",
+        pairsKnown ? std::optional(readInPairs.ratio <= kReadOverParseTarget) : std::nullopt);
 
     const bool started = firstFrame.runs > 0;
     row("time to first frame, fresh data folder, headless (fastest)",
@@ -642,6 +650,7 @@ void registerBenchmarks() {
     benchmark::RegisterBenchmark("ReadLevelText", ReadLevelText)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BareParseText", BareParseText)->Unit(benchmark::kMicrosecond);
   }
+  benchmark::RegisterBenchmark("ReadInPairs", ReadInPairs)->Unit(benchmark::kMicrosecond);
   for (const Level* level : {&largest, &imported}) {
     for (const bool finished : {false, true}) {
       benchmark::RegisterBenchmark(benchmarkName("Frame", *level, finished).c_str(), Frame, level, finished)
