@@ -21,7 +21,7 @@ bool keyIs(std::string_view key, const char (&name)[N]) {
   return key.size() == N - 1 && std::memcmp(key.data(), name, N - 1) == 0;
 }
 
-// A level is read at every play-scene start; keeping one parser per thread keeps its buffers.
+// Keeping one parser per thread keeps its buffers from one read to the next.
 dom::parser& sharedParser() {
   thread_local dom::parser parser;
   return parser;

@@ -1,9 +1,9 @@
 #pragma once
 // A text field of a level record, never changed in place: a view of text inside a buffer that
-// the field shares. The reader copies every text of a file into one buffer that all its fields
-// share, so a level of thousands of parts costs one allocation instead of one per triple (they
-// are longer than a string keeps inline); a text set by a writer or a tool gets a buffer of its
-// own. A copied record shares the buffer too, so it stays valid wherever it goes.
+// the field shares. The fields a reader fills share one buffer, most often the file's own text,
+// so a level of thousands of parts costs no allocation per triple (they are longer than a
+// string keeps inline); a text set by a writer or a tool gets a buffer of its own. A copied
+// record shares the buffer too, so it stays valid wherever it goes.
 
 #include <cstddef>
 #include <iosfwd>
