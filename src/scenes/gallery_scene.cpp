@@ -107,11 +107,15 @@ void makeTile(SceneObject& row, const char* name, glm::vec2 anchorMin, glm::vec2
   text.object().transform().setLocalScale(glm::vec3(1.0f / kGridScale));
   text.object().addComponent<FillParentScaled>();
   RectTransform::of(text.object()).set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  // Child 3, on the tiles of the player's own models only.
-  iconButton(tile, "Remove",
-             {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .position = {30, -30}, .size = {44, 44}},
-             glm::vec4(1.0f, 1.0f, 1.0f, 0.85f), kGlyphDelete, 30)
-      .onClick.addListener(callOn(list.object(), "askToRemove"));
+  // Child 3, on the tiles of the player's own models only. Its glyph is drawn at screen
+  // size, as the caption is, so it is as sharp.
+  Button& remove = iconButton(
+      tile, "Remove", {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .position = {30, -30}, .size = {44, 44}},
+      glm::vec4(1.0f, 1.0f, 1.0f, 0.85f), kGlyphDelete, static_cast<int>(30 * kGridScale));
+  remove.onClick.addListener(callOn(list.object(), "askToRemove"));
+  SceneObject& glyph = *remove.object().findChild("Label");
+  glyph.transform().setLocalScale(glm::vec3(1.0f / kGridScale));
+  glyph.addComponent<FillParentScaled>();
 }
 
 SceneObject& makeRowTemplate(Engine& engine, ListManager& list) {

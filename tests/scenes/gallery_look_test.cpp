@@ -9,6 +9,7 @@
 #include "camera/background_effect.h"
 #include "camera/icon_rotater.h"
 #include "catalogue/gallery_fixture.h"
+#include "catalogue/my_models_fixture.h"
 #include "platform/ui/gradient.h"
 #include "scenes/home_scene_fixture.h"
 #include "scenes/widgets.h"
@@ -91,6 +92,34 @@ TEST_F(GalleryLook, AWideWindowShowsTheTilesAndThePatternInTheirOwnShape) {
         << "the pattern's squares stay square";
     const float square = 540.0f * std::min(window.width / 1080.0f, window.height / 1920.0f);
     EXPECT_NEAR(shown.height / uv.height, square, 0.01f * square) << "and of the reference window's size";
+  }
+}
+
+class MyModelsLook : public test::MyModelsGallery {};
+
+// Text is rasterised at the canvas's scale alone, so one drawn larger than that is blurred.
+TEST_F(MyModelsLook, EveryTextAndGlyphOfTheTilesIsRasterisedAtTheSizeItIsShown) {
+  openMyModels();
+  drop(elsewhere("block.vox", test::boxModel(2, 2, 3)));
+  settle();
+  ASSERT_EQ(shownModels(), 1);
+  ASSERT_TRUE(myTile(0)->child(3)->activeSelf()) << "the remove control shows";
+  for (const bool categories : {false, true}) {
+    SCOPED_TRACE(categories ? "Choose a category" : "Choose a model");
+    if (categories) {
+      key(Key::Escape);
+      engine.advance(0.5);
+      ASSERT_TRUE(GlobalValues::isCategoryScene);
+    }
+    SceneObject& canvas = *engine.find("Canvas");
+    const float canvasScale = canvas.transform().lossyScale().x;
+    int texts = 0;
+    for (Text* text : canvas.findChild("BackgroundPanel")->getComponentsInChildren<Text>()) {
+      SCOPED_TRACE(text->object().parent()->name() + "/" + text->object().name() + " \"" + text->text + "\"");
+      EXPECT_NEAR(text->transform().lossyScale().x / canvasScale, 1.0f, 0.01f);
+      ++texts;
+    }
+    EXPECT_GT(texts, 3);
   }
 }
 
