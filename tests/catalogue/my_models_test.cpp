@@ -149,6 +149,40 @@ INSTANTIATE_TEST_SUITE_P(
       return name.substr(0, name.find('.'));
     });
 
+TEST_F(MyModelsGallery, FilesDroppedTogetherAreToldOfOneAfterAnotherEachForItsFullTime) {
+  openMyModels();
+  // A desktop drops several files as one event each, in one frame.
+  for (const fs::path& file : {elsewhere("notes.vox", {'h', 'i', '\n'}), elsewhere("empty.vox", {}),
+                               elsewhere("good.vox", boxModel(2, 2, 2))})
+    Input::handleEvent(InputEvent::fileDrop(file.string()));
+  engine.frame(kStep);
+  ModelImport::waitIdle();
+
+  struct Told {
+    std::string text;
+    int frames = 0;
+  };
+  std::vector<Told> told;
+  const int frames = static_cast<int>(4 * (ModelShelf::kToastSeconds + 1) / kStep);
+  for (int i = 0; i < frames; ++i) {
+    engine.frame(kStep);
+    if (Toast::current->_canvasGroup->alpha <= 0.0f) continue;
+    const std::string shown = flat(toastText());
+    if (shown.starts_with("Adding ")) continue;  // the import's own progress
+    if (told.empty() || told.back().text != shown) told.push_back({shown, 0});
+    ++told.back().frames;
+  }
+  ASSERT_EQ(told.size(), 3u) << ::testing::PrintToString(
+      std::vector<std::string>{told.empty() ? "" : told.front().text, told.size() > 1 ? told[1].text : "",
+                               told.size() > 2 ? told[2].text : ""});
+  EXPECT_EQ(told[0].text.find("notes.vox: not a .vox file"), 0u) << told[0].text;
+  EXPECT_EQ(told[1].text.find("empty.vox: it is empty"), 0u) << told[1].text;
+  EXPECT_EQ(told[2].text.find("good is in My Models"), 0u) << told[2].text;
+  for (const Told& each : told)
+    EXPECT_GE(each.frames, static_cast<int>(0.95f * ModelShelf::kToastSeconds / kStep)) << each.text;
+  EXPECT_EQ(shownModels(), 1);
+}
+
 TEST_F(MyModelsGallery, AFolderFileIsAddedOnTheNextVisitAndHidesWhenTakenOutKeepingItsProgress) {
   open();
   inFolder("deer.vox", boxModel(3, 5, 4, 9));
