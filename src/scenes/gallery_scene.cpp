@@ -17,6 +17,7 @@
 #include "catalogue/model_shelf.h"
 #include "catalogue/simple_demo.h"
 #include "frontend/small_components.h"
+#include "frontend/store_notice.h"
 #include "platform/core/engine.h"
 #include "platform/io/resources.h"
 #include "platform/io/settings.h"
@@ -261,6 +262,9 @@ void makeToast(SceneObject& canvas) {
   card.raycastTarget = false;
   label(card.object(), "Message", fill(20), "", 44, palette::kWhite);
   toast.addComponent<Toast>();
+  // Progress the store lost shows here first, so the player is told here, once the pictures
+  // have loaded.
+  toast.addComponent<StoreNotice>().cover = canvas.findChild("LoadingPanel");
 }
 
 }  // namespace
