@@ -138,7 +138,13 @@ void ModelShelf::lookInFolder() {
 }
 
 void ModelShelf::showMyModels() {
-  if (listManager && !showingMyModels()) listManager->openCategory(MyModels::kCategory);
+  if (!listManager || showingMyModels()) return;
+  // A panel's question, or the play scene's load, is about the model chosen in this view;
+  // the dropped model is added all the same and shows when the player opens "My Models".
+  const SceneObject* content = listManager->backgroundPanel.get();
+  const SceneObject* loading = listManager->loadingPanel.get();
+  if ((content && !content->activeSelf()) || (loading && loading->activeSelf())) return;
+  listManager->openCategory(MyModels::kCategory);
 }
 
 void ModelShelf::tell(const std::string& message) {

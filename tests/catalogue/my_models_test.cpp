@@ -412,6 +412,46 @@ TEST_F(MyModelsGallery, AModelDroppedDuringPlayIsImportedAndAddedBackInTheCatalo
   EXPECT_EQ(MyModels::shown()[1].file, "ship.vox");
 }
 
+// A drop while a panel asks about the chosen model, or while that model loads, leaves the
+// choice alone: the panel's answer and the play scene are about the model that was tapped.
+TEST_F(MyModelsGallery, ADropWhileAChosenModelAsksOrLoadsKeepsThatModel) {
+  for (const bool resuming : {true, false}) {
+    SCOPED_TRACE(resuming ? "resume panel" : "loading panel");
+    ASSERT_TRUE(Prefs::setFloat("P0-1", 40.0f));
+    ASSERT_TRUE(Prefs::setString("S0-1", "0,1"));
+    GlobalValues::isCategoryScene = true;
+    open();
+    tap(*tileAt(0));
+    engine.advance(0.5);
+    ASSERT_EQ(GlobalValues::currentCategory, 0);
+    tap(*modelTile(resuming ? 1 : 0));
+    if (resuming) {
+      engine.advance(0.1);
+      ASSERT_TRUE(panel("ResumePanel").activeSelf());
+    } else {
+      ASSERT_TRUE(list->loadingPanel->activeSelf());
+      ASSERT_EQ(engine.sceneName(), "Gallery") << "still loading";
+    }
+
+    drop(resuming ? elsewhere("boat.vox", boxModel(3, 2, 2)) : elsewhere("ship.vox", boxModel(2, 4, 2)));
+    if (resuming) {
+      settle();
+      ASSERT_EQ(engine.sceneName(), "Gallery");
+      EXPECT_EQ(GlobalValues::currentCategory, 0) << "the view stays";
+      EXPECT_TRUE(panel("ResumePanel").activeSelf());
+      tap(*panel("ResumePanel").findChild("No"));
+      EXPECT_FALSE(Prefs::hasKey("P0-1")) << "the tapped model starts over";
+    }
+    for (int i = 0; i < 10 && engine.sceneName() != "Main"; ++i) engine.frame(kStep);
+    ASSERT_EQ(engine.sceneName(), "Main");
+    EXPECT_EQ(GlobalValues::currentCategory, 0);
+    EXPECT_EQ(GlobalValues::currentModel, resuming ? 1 : 0);
+  }
+  open();
+  settle();
+  EXPECT_EQ(MyModels::shown().size(), 2u) << "both dropped models were added all the same";
+}
+
 TEST_F(MyModelsGallery, ADropOnTheHomeScreenOpensMyModels) {
   ASSERT_TRUE(engine.openScene("Home"));
   engine.frame(kStep);
