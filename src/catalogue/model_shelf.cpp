@@ -11,6 +11,7 @@
 #include "catalogue/model_picture.h"
 #include "catalogue/my_models.h"
 #include "catalogue/simple_demo.h"
+#include "catalogue/text_lines.h"
 #include "frontend/small_components.h"
 #include "level/global_values.h"
 #include "level/level_file.h"
@@ -32,33 +33,6 @@ namespace bloc {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Toasts draw one line per line of text, so long messages are broken between words.
-std::string wrapped(const std::string& text, std::size_t width) {
-  std::string out;
-  std::size_t lineLength = 0;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = text.find_first_of(" \n", at);
-    const std::string word = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (lineLength > 0 && lineLength + 1 + word.size() > width) {
-      out += '\n';
-      lineLength = 0;
-    } else if (lineLength > 0) {
-      out += ' ';
-      ++lineLength;
-    }
-    out += word;
-    lineLength += word.size();
-    if (end == std::string::npos) break;
-    if (text[end] == '\n') {
-      out += '\n';
-      lineLength = 0;
-    }
-    at = end + 1;
-  }
-  return out;
-}
 
 // A folder file as it is now: a changed file is a new one.
 std::string fileState(const fs::path& file) {
@@ -161,7 +135,7 @@ void ModelShelf::tell(const std::string& message) {
 void ModelShelf::show(const std::string& message, bool moreToCome) {
   toldUntil_ = 0.0f;
   if (!Toast::current) return;
-  Toast::current->Show(wrapped(message, kToastLineLength), kToastSeconds);
+  Toast::current->Show(breakLines(message, kToastLineLength), kToastSeconds);
   // While files of one drop are still to come, each message is left up for its time, so the
   // player reads what became of every file and not only of the last. The toast's own hide
   // runs before the next message shows.

@@ -354,6 +354,36 @@ TEST_F(MyModelsGallery, RemovingAsksFirstAndTakesTheModelItsFilesAndItsProgress)
   EXPECT_EQ(MyModels::shown().back().model, 2);
 }
 
+TEST_F(MyModelsGallery, TheRemovePanelFitsALongNameOnItsCard) {
+  openMyModels();
+  const char* names[] = {"The enchanted forest oak tree with golden leaves in autumn.vox",
+                         "enchanted_forest_oak_tree_with_golden_leaves_in_autumn.vox"};
+  int height = 2;
+  for (const char* name : names) {
+    drop(elsewhere(name, boxModel(2, 2, height++)));
+    settle();
+  }
+  ASSERT_EQ(shownModels(), 2);
+  SceneObject& removal = panel("RemovePanel");
+  for (int e = 0; e < 2; ++e) {
+    SCOPED_TRACE(names[e]);
+    tap(*myTile(e)->child(3));
+    engine.advance(0.5);
+    ASSERT_TRUE(removal.activeSelf());
+    const Text& message = *removal.findChild("Message")->getComponent<Text>();
+    const glm::vec2 drawn = message.preferredSize();
+    const Rect room = RectTransform::of(const_cast<SceneObject&>(message.object())).rect();
+    EXPECT_LE(drawn.x, room.width) << message.text;
+    EXPECT_LE(drawn.y, room.height) << message.text;
+    EXPECT_EQ(message.text.find("Remove"), 0u) << message.text;
+    EXPECT_NE(message.text.find("\"" + std::string(names[e]).substr(0, 9)), std::string::npos)
+        << message.text;
+    EXPECT_NE(message.text.find("\nIts progress and its file\nin My Models go too."), std::string::npos);
+    tap(*removal.findChild("No"));
+    engine.advance(0.5);
+  }
+}
+
 TEST_F(MyModelsGallery, StartingOverAFinishedModelShowsItsOwnPictureAgain) {
   openMyModels();
   drop(elsewhere("boat.vox", boxModel(5, 2, 2)));
