@@ -11,6 +11,12 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
 
+# GCC 12's and clang 14's sanitizer runtimes misread some of glibc's dynamic TLS blocks (Mesa's
+# threads have many), and LeakSanitizer's tracer then crashes at exit now and then ("Tracer caught
+# signal 11") after a test has passed. Not intercepting __tls_get_addr avoids it; the test preset
+# sets the same for CTest.
+export ASAN_OPTIONS=intercept_tls_get_addr=0
+
 bash scripts/check_format.sh
 
 # The fuzzers need clang's libFuzzer. A fault's inputs are kept in build/fuzz/crashes/<target>/
@@ -52,7 +58,18 @@ run_fuzzer vox_reader_fuzz "${BLOC_VOX_FUZZ_SECONDS:-20}" "voxel-model reader" "
 
 cmake --preset test >/dev/null
 cmake --build --preset test -j "$jobs"
-ctest --preset test -j "$jobs" "$@"
+if ! ctest --preset test -j "$jobs" "$@"; then
+  # Each failed test's own output once more, at the end, where a CI log's tail shows it.
+  tested=build/test/Testing/Temporary
+  cut -d: -f2- "$tested/LastTestsFailed.log" | while IFS= read -r name; do
+    echo "== $name"
+    awk -v name="$name" '
+      !on && (at = index($0, " Testing: ")) { test = substr($0, at + 10); on = test == name || index(test, name " ") == 1 }
+      on {print} on && /time elapsed/ {exit}' \
+      "$tested/LastTest.log" | tail -n 60
+  done
+  exit 1
+fi
 
 # The release build is what ships: it is built here too, and it is the build that is installed.
 cmake --preset release >/dev/null

@@ -7,6 +7,7 @@
 #include "catalogue/list_manager.h"
 #include "catalogue/my_models.h"
 #include "catalogue/simple_demo.h"
+#include "catalogue/text_lines.h"
 #include "frontend/music_manager.h"
 #include "frontend/small_components.h"
 #include "level/global_values.h"
@@ -18,6 +19,9 @@
 
 namespace bloc {
 namespace {
+
+// Characters of the remove panel's widest line, "Its progress and its file".
+constexpr std::size_t kRemoveLineLength = 25;
 
 void clickSound() {
   if (MusicManager::controller) MusicManager::controller->click();
@@ -38,7 +42,9 @@ void ListManager::askToRemove() {
   if (!found) return;
   removing_ = model;
   if (removeMessage) {
-    removeMessage->text = "Remove \"" + found->name + "\"?\nIts progress and its file\nin My Models go too.";
+    // The name is the player's file name: it gets two lines of the panel at most.
+    removeMessage->text = breakLines("Remove \"" + found->name + "\"?", kRemoveLineLength, 2) +
+                          "\nIts progress and its file\nin My Models go too.";
   }
   openPanel(removePanel.get());
 }

@@ -157,6 +157,7 @@ ModelImport::Progress ModelImport::progress() {
   Progress p;
   p.busy = w.running || !w.outcomes.empty();
   p.waiting = static_cast<int32_t>(w.requests.size());
+  p.ready = static_cast<int32_t>(w.outcomes.size());
   if (w.current) {
     p.fileName = fileNameOf(w.current->file);
     p.fraction = w.fraction;

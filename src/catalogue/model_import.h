@@ -45,6 +45,7 @@ class ModelImport {
     std::string fileName;  // the file being imported
     float fraction = 0;    // of that file, 0 to 1
     int32_t waiting = 0;   // requests after it
+    int32_t ready = 0;     // outcomes not yet taken
   };
 
   // Main thread. A file already waiting or being imported is not asked for twice.

@@ -11,6 +11,7 @@
 #include "catalogue/model_picture.h"
 #include "catalogue/my_models.h"
 #include "catalogue/simple_demo.h"
+#include "catalogue/text_lines.h"
 #include "frontend/small_components.h"
 #include "level/global_values.h"
 #include "level/level_file.h"
@@ -32,38 +33,6 @@ namespace bloc {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Toasts draw one line per line of text, so long messages are broken between words.
-std::string wrapped(const std::string& text, std::size_t width) {
-  std::string out;
-  std::size_t lineLength = 0;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = text.find_first_of(" \n", at);
-    const std::string word = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (lineLength > 0 && lineLength + 1 + word.size() > width) {
-      out += '\n';
-      lineLength = 0;
-    } else if (lineLength > 0) {
-      out += ' ';
-      ++lineLength;
-    }
-    out += word;
-    lineLength += word.size();
-    if (end == std::string::npos) break;
-    if (text[end] == '\n') {
-      out += '\n';
-      lineLength = 0;
-    }
-    at = end + 1;
-  }
-  return out;
-}
-
-void toast(const std::string& message) {
-  if (Toast::current)
-    Toast::current->Show(wrapped(message, ModelShelf::kToastLineLength), ModelShelf::kToastSeconds);
-}
 
 // A folder file as it is now: a changed file is a new one.
 std::string fileState(const fs::path& file) {
@@ -143,10 +112,42 @@ void ModelShelf::lookInFolder() {
 }
 
 void ModelShelf::showMyModels() {
-  if (listManager && !showingMyModels()) listManager->openCategory(MyModels::kCategory);
+  if (!listManager || showingMyModels()) return;
+  // A panel's question, or the play scene's load, is about the model chosen in this view;
+  // the dropped model is added all the same and shows when the player opens "My Models".
+  const SceneObject* content = listManager->backgroundPanel.get();
+  const SceneObject* loading = listManager->loadingPanel.get();
+  if ((content && !content->activeSelf()) || (loading && loading->activeSelf())) return;
+  listManager->openCategory(MyModels::kCategory);
+}
+
+void ModelShelf::tell(const std::string& message) {
+  if (!toldLater_.empty() || Time::time() < toldUntil_) {
+    toldLater_.push_back(message);
+    return;
+  }
+  // The message of an outcome still untaken: more of the same drop follow it when another
+  // outcome, file or request is there too.
+  const ModelImport::Progress progress = ModelImport::progress();
+  show(message, progress.ready > 1 || progress.waiting > 0 || !progress.fileName.empty());
+}
+
+void ModelShelf::show(const std::string& message, bool moreToCome) {
+  toldUntil_ = 0.0f;
+  if (!Toast::current) return;
+  Toast::current->Show(breakLines(message, kToastLineLength), kToastSeconds);
+  // While files of one drop are still to come, each message is left up for its time, so the
+  // player reads what became of every file and not only of the last. The toast's own hide
+  // runs before the next message shows.
+  if (moreToCome) toldUntil_ = Time::time() + kToastSeconds + kToastGap;
 }
 
 void ModelShelf::update() {
+  if (!toldLater_.empty() && Time::time() >= toldUntil_) {
+    const std::string next = toldLater_.front();
+    toldLater_.pop_front();
+    show(next, !toldLater_.empty() || ModelImport::progress().busy);
+  }
   showProgress();
   if (emptyView) {
     const bool loaded = ListManager::picturesLoaded(MyModels::kCategory);
@@ -199,7 +200,7 @@ Routine ModelShelf::adding() {
         MyModels::refresh();
         ListManager::loadedCategories[static_cast<std::size_t>(MyModels::kCategory)] = false;
         if (showingMyModels() && listManager && listManager->simpleDemo) listManager->simpleDemo->loadData();
-        toast(known->name + " is back in My Models");
+        tell(known->name + " is back in My Models");
       } else {
         removeWritten(written);
         refuse(outcome, "it could not be saved: " + placed.error());
@@ -280,7 +281,7 @@ void ModelShelf::finishAdding(const ModelImportOutcome& outcome, const Picture& 
   Log::info("My Models: added " + outcome.fileName + " as model " + std::to_string(model) + ", " +
             outcome.report);
   showAdded(model, picture);
-  toast(outcome.modelName + " is in My Models\n" + outcome.report);
+  tell(outcome.modelName + " is in My Models\n" + outcome.report);
 }
 
 void ModelShelf::showAdded(int32_t model, const Picture& picture) {
@@ -297,7 +298,7 @@ void ModelShelf::showAdded(int32_t model, const Picture& picture) {
 void ModelShelf::refuse(const ModelImportOutcome& outcome, const std::string& reason) {
   Log::error("My Models: " + outcome.fileName + " is not added: " + reason);
   if (!outcome.request.copyIntoFolder) passedOver.insert(fileState(outcome.request.file));
-  toast(outcome.fileName + ": " + reason);
+  tell(outcome.fileName + ": " + reason);
 }
 
 }  // namespace bloc

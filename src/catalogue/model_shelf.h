@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -29,6 +30,7 @@ struct ModelImportOutcome;
 class ModelShelf : public Component {
  public:
   static constexpr float kToastSeconds = 3.0f;
+  static constexpr float kToastGap = 0.3f;             // between two messages of one drop
   static constexpr std::size_t kToastLineLength = 38;  // characters
   // The layer the pictures are drawn in, which no other camera sees.
   static constexpr int32_t kPictureLayer = 9;
@@ -60,8 +62,13 @@ class ModelShelf : public Component {
   void refuse(const ModelImportOutcome& outcome, const std::string& reason);
   void showAdded(int32_t model, const Picture& picture);
   void showProgress();
+  // Shows a message in the toast, after those of the same drop shown before it.
+  void tell(const std::string& message);
+  void show(const std::string& message, bool moreToCome);
 
   bool adding_ = false;
+  std::deque<std::string> toldLater_;
+  float toldUntil_ = 0.0f;
 };
 
 }  // namespace bloc

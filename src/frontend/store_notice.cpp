@@ -1,7 +1,11 @@
 #include "frontend/store_notice.h"
 
+#include <utility>
+
 #include "frontend/small_components.h"
 #include "level/global_values.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
 #include "platform/io/prefs.h"
 
 namespace bloc {
@@ -17,16 +21,22 @@ std::string StoreNotice::message(const std::vector<PreferenceStore::Notice>& not
   return text;
 }
 
-void StoreNotice::start() {
-  // Without a toast the notices wait for a scene that has one.
-  if (Toast::current) pending_ = message(Prefs::store().takeNotices());
-}
+std::string StoreNotice::carried_;
 
 void StoreNotice::update() {
-  // A panel would hide the toast; the notice waits until it closes.
-  if (pending_.empty() || !Toast::current || GlobalValues::isPanelOpen) return;
-  Toast::current->Show(pending_, kSeconds);
-  pending_.clear();
+  // A panel would hide the toast; the notices wait until it closes.
+  if (!Toast::current || GlobalValues::isPanelOpen || (cover && cover->activeInHierarchy())) return;
+  std::string text = message(Prefs::store().takeNotices());
+  if (!carried_.empty()) text = std::exchange(carried_, {}) + (text.empty() ? "" : "\n" + text);
+  if (text.empty()) return;
+  Toast::current->Show(text, kSeconds);
+  shown_ = text;
+  shownAt_ = Time::time();
+}
+
+void StoreNotice::onDestroy() {
+  // Up for less than a second: too short to be read.
+  if (!shown_.empty() && Time::time() - shownAt_ < 1.0f) carried_ = shown_;
 }
 
 }  // namespace bloc

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 #include "platform/io/preference_store.h"
 
 namespace bloc {
@@ -18,12 +19,17 @@ class StoreNotice : public Component {
   // The toast's text for the notices, or empty for none.
   static std::string message(const std::vector<PreferenceStore::Notice>& notices);
 
+  // ---- scene settings ----
+  Ref<SceneObject> cover;  // a panel of the scene that hides the toast while it shows
+
  protected:
-  void start() override;
   void update() override;
+  void onDestroy() override;
 
  private:
-  std::string pending_;
+  static std::string carried_;
+  std::string shown_;
+  float shownAt_ = 0.0f;
 };
 
 }  // namespace bloc

@@ -17,6 +17,7 @@
 #include "catalogue/model_shelf.h"
 #include "catalogue/simple_demo.h"
 #include "frontend/small_components.h"
+#include "frontend/store_notice.h"
 #include "platform/core/engine.h"
 #include "platform/io/resources.h"
 #include "platform/io/settings.h"
@@ -39,6 +40,10 @@ namespace bloc {
 namespace {
 
 constexpr float kGridScale = 2.6f;
+// The grid keeps the reference width, so a wider window shows its tiles in their own shape.
+constexpr float kGridWidth = 1080.0f - 40.0f;
+// Two squares of the background pattern span the reference width.
+constexpr float kPatternSquare = 1080.0f / 2.0f;
 constexpr float kTileGap = 6.0f;  // grid units between a tile and its row's edges
 // The title above the grid; below it the links, standing clear of the ad banner at the bottom.
 constexpr float kTopInset = 270.0f;
@@ -66,6 +71,20 @@ class FillParentScaled final : public Component {
   }
 };
 
+// Keeps the background pattern's squares square and of one size on any window; the scroll
+// along x (the catalogue's drift) is left as it is.
+class SquarePattern final : public Component {
+ protected:
+  void lateUpdate() override {
+    Image* image = object().getComponent<Image>();
+    if (!image) return;
+    const Rect shown = RectTransform::of(object()).rect();
+    if (shown.width <= 0.0f || shown.height <= 0.0f) return;
+    image->uvRect.width = shown.width / kPatternSquare;
+    image->uvRect.height = shown.height / kPatternSquare;
+  }
+};
+
 void makeTile(SceneObject& row, const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax,
               ListManager& list) {
   SceneObject& tile = widget(
@@ -89,11 +108,15 @@ void makeTile(SceneObject& row, const char* name, glm::vec2 anchorMin, glm::vec2
   text.object().transform().setLocalScale(glm::vec3(1.0f / kGridScale));
   text.object().addComponent<FillParentScaled>();
   RectTransform::of(text.object()).set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-  // Child 3, on the tiles of the player's own models only.
-  iconButton(tile, "Remove",
-             {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .position = {30, -30}, .size = {44, 44}},
-             glm::vec4(1.0f, 1.0f, 1.0f, 0.85f), kGlyphDelete, 30)
-      .onClick.addListener(callOn(list.object(), "askToRemove"));
+  // Child 3, on the tiles of the player's own models only. Its glyph is drawn at screen
+  // size, as the caption is, so it is as sharp.
+  Button& remove = iconButton(
+      tile, "Remove", {.anchorMin = {0, 1}, .anchorMax = {0, 1}, .position = {30, -30}, .size = {44, 44}},
+      glm::vec4(1.0f, 1.0f, 1.0f, 0.85f), kGlyphDelete, static_cast<int>(30 * kGridScale));
+  remove.onClick.addListener(callOn(list.object(), "askToRemove"));
+  SceneObject& glyph = *remove.object().findChild("Label");
+  glyph.transform().setLocalScale(glm::vec3(1.0f / kGridScale));
+  glyph.addComponent<FillParentScaled>();
 }
 
 SceneObject& makeRowTemplate(Engine& engine, ListManager& list) {
@@ -107,10 +130,10 @@ SceneObject& makeRowTemplate(Engine& engine, ListManager& list) {
 
 void makeGrid(SceneObject& content, ListManager& list, Engine& engine) {
   SceneObject& frame = widget(content, "GridFrame",
-                              {.anchorMin = {0, 0},
-                               .anchorMax = {1, 1},
+                              {.anchorMin = {0.5f, 0},
+                               .anchorMax = {0.5f, 1},
                                .position = {0, (kBottomInset - kTopInset) / 2},
-                               .size = {-40, -(kTopInset + kBottomInset)}});
+                               .size = {kGridWidth, -(kTopInset + kBottomInset)}});
   SceneObject& grid = widget(frame, "Grid", {});
   grid.transform().setLocalScale(glm::vec3(kGridScale));
   grid.addComponent<FillParentScaled>();
@@ -239,6 +262,9 @@ void makeToast(SceneObject& canvas) {
   card.raycastTarget = false;
   label(card.object(), "Message", fill(20), "", 44, palette::kWhite);
   toast.addComponent<Toast>();
+  // Progress the store lost shows here first, so the player is told here, once the pictures
+  // have loaded.
+  toast.addComponent<StoreNotice>().cover = canvas.findChild("LoadingPanel");
 }
 
 }  // namespace
@@ -268,8 +294,8 @@ void buildGalleryScene(Engine& engine) {
   if (std::shared_ptr<Sprite> pattern = art("background")) {
     pattern->texture->wrap = Texture::Wrap::Repeat;
     background.sprite = pattern;
-    // Square pattern tiles across the width, as many down as the screen's height takes.
-    background.uvRect = {0.0f, 0.0f, 2.0f, 2.0f * 1920.0f / 1080.0f};
+    background.uvRect = {0.0f, 0.0f, 1080.0f / kPatternSquare, 1920.0f / kPatternSquare};
+    background.object().addComponent<SquarePattern>();
   }
   list.renderer = background;
   // Over the pattern, faintly: its colours drift one corner at a time, while the light pattern

@@ -149,6 +149,40 @@ INSTANTIATE_TEST_SUITE_P(
       return name.substr(0, name.find('.'));
     });
 
+TEST_F(MyModelsGallery, FilesDroppedTogetherAreToldOfOneAfterAnotherEachForItsFullTime) {
+  openMyModels();
+  // A desktop drops several files as one event each, in one frame.
+  for (const fs::path& file : {elsewhere("notes.vox", {'h', 'i', '\n'}), elsewhere("empty.vox", {}),
+                               elsewhere("good.vox", boxModel(2, 2, 2))})
+    Input::handleEvent(InputEvent::fileDrop(file.string()));
+  engine.frame(kStep);
+  ModelImport::waitIdle();
+
+  struct Told {
+    std::string text;
+    int frames = 0;
+  };
+  std::vector<Told> told;
+  const int frames = static_cast<int>(4 * (ModelShelf::kToastSeconds + 1) / kStep);
+  for (int i = 0; i < frames; ++i) {
+    engine.frame(kStep);
+    if (Toast::current->_canvasGroup->alpha <= 0.0f) continue;
+    const std::string shown = flat(toastText());
+    if (shown.starts_with("Adding ")) continue;  // the import's own progress
+    if (told.empty() || told.back().text != shown) told.push_back({shown, 0});
+    ++told.back().frames;
+  }
+  ASSERT_EQ(told.size(), 3u) << ::testing::PrintToString(
+      std::vector<std::string>{told.empty() ? "" : told.front().text, told.size() > 1 ? told[1].text : "",
+                               told.size() > 2 ? told[2].text : ""});
+  EXPECT_EQ(told[0].text.find("notes.vox: not a .vox file"), 0u) << told[0].text;
+  EXPECT_EQ(told[1].text.find("empty.vox: it is empty"), 0u) << told[1].text;
+  EXPECT_EQ(told[2].text.find("good is in My Models"), 0u) << told[2].text;
+  for (const Told& each : told)
+    EXPECT_GE(each.frames, static_cast<int>(0.95f * ModelShelf::kToastSeconds / kStep)) << each.text;
+  EXPECT_EQ(shownModels(), 1);
+}
+
 TEST_F(MyModelsGallery, AFolderFileIsAddedOnTheNextVisitAndHidesWhenTakenOutKeepingItsProgress) {
   open();
   inFolder("deer.vox", boxModel(3, 5, 4, 9));
@@ -320,6 +354,36 @@ TEST_F(MyModelsGallery, RemovingAsksFirstAndTakesTheModelItsFilesAndItsProgress)
   EXPECT_EQ(MyModels::shown().back().model, 2);
 }
 
+TEST_F(MyModelsGallery, TheRemovePanelFitsALongNameOnItsCard) {
+  openMyModels();
+  const char* names[] = {"The enchanted forest oak tree with golden leaves in autumn.vox",
+                         "enchanted_forest_oak_tree_with_golden_leaves_in_autumn.vox"};
+  int height = 2;
+  for (const char* name : names) {
+    drop(elsewhere(name, boxModel(2, 2, height++)));
+    settle();
+  }
+  ASSERT_EQ(shownModels(), 2);
+  SceneObject& removal = panel("RemovePanel");
+  for (int e = 0; e < 2; ++e) {
+    SCOPED_TRACE(names[e]);
+    tap(*myTile(e)->child(3));
+    engine.advance(0.5);
+    ASSERT_TRUE(removal.activeSelf());
+    const Text& message = *removal.findChild("Message")->getComponent<Text>();
+    const glm::vec2 drawn = message.preferredSize();
+    const Rect room = RectTransform::of(const_cast<SceneObject&>(message.object())).rect();
+    EXPECT_LE(drawn.x, room.width) << message.text;
+    EXPECT_LE(drawn.y, room.height) << message.text;
+    EXPECT_EQ(message.text.find("Remove"), 0u) << message.text;
+    EXPECT_NE(message.text.find("\"" + std::string(names[e]).substr(0, 9)), std::string::npos)
+        << message.text;
+    EXPECT_NE(message.text.find("\nIts progress and its file\nin My Models go too."), std::string::npos);
+    tap(*removal.findChild("No"));
+    engine.advance(0.5);
+  }
+}
+
 TEST_F(MyModelsGallery, StartingOverAFinishedModelShowsItsOwnPictureAgain) {
   openMyModels();
   drop(elsewhere("boat.vox", boxModel(5, 2, 2)));
@@ -376,6 +440,46 @@ TEST_F(MyModelsGallery, AModelDroppedDuringPlayIsImportedAndAddedBackInTheCatalo
   settle();
   EXPECT_EQ(shownModels(), 2);
   EXPECT_EQ(MyModels::shown()[1].file, "ship.vox");
+}
+
+// A drop while a panel asks about the chosen model, or while that model loads, leaves the
+// choice alone: the panel's answer and the play scene are about the model that was tapped.
+TEST_F(MyModelsGallery, ADropWhileAChosenModelAsksOrLoadsKeepsThatModel) {
+  for (const bool resuming : {true, false}) {
+    SCOPED_TRACE(resuming ? "resume panel" : "loading panel");
+    ASSERT_TRUE(Prefs::setFloat("P0-1", 40.0f));
+    ASSERT_TRUE(Prefs::setString("S0-1", "0,1"));
+    GlobalValues::isCategoryScene = true;
+    open();
+    tap(*tileAt(0));
+    engine.advance(0.5);
+    ASSERT_EQ(GlobalValues::currentCategory, 0);
+    tap(*modelTile(resuming ? 1 : 0));
+    if (resuming) {
+      engine.advance(0.1);
+      ASSERT_TRUE(panel("ResumePanel").activeSelf());
+    } else {
+      ASSERT_TRUE(list->loadingPanel->activeSelf());
+      ASSERT_EQ(engine.sceneName(), "Gallery") << "still loading";
+    }
+
+    drop(resuming ? elsewhere("boat.vox", boxModel(3, 2, 2)) : elsewhere("ship.vox", boxModel(2, 4, 2)));
+    if (resuming) {
+      settle();
+      ASSERT_EQ(engine.sceneName(), "Gallery");
+      EXPECT_EQ(GlobalValues::currentCategory, 0) << "the view stays";
+      EXPECT_TRUE(panel("ResumePanel").activeSelf());
+      tap(*panel("ResumePanel").findChild("No"));
+      EXPECT_FALSE(Prefs::hasKey("P0-1")) << "the tapped model starts over";
+    }
+    for (int i = 0; i < 10 && engine.sceneName() != "Main"; ++i) engine.frame(kStep);
+    ASSERT_EQ(engine.sceneName(), "Main");
+    EXPECT_EQ(GlobalValues::currentCategory, 0);
+    EXPECT_EQ(GlobalValues::currentModel, resuming ? 1 : 0);
+  }
+  open();
+  settle();
+  EXPECT_EQ(MyModels::shown().size(), 2u) << "both dropped models were added all the same";
 }
 
 TEST_F(MyModelsGallery, ADropOnTheHomeScreenOpensMyModels) {

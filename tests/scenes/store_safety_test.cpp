@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "catalogue/gallery_fixture.h"
 #include "frontend/small_components.h"
 #include "frontend/store_notice.h"
 #include "platform/ui/canvas_group.h"
@@ -83,6 +84,24 @@ TEST_F(StoreSafety, TheToastWaitsForTheTutorialToClose) {
   ASSERT_FALSE(GlobalValues::isPanelOpen);
   EXPECT_EQ(toastAlpha(), 1.0f);
   EXPECT_EQ(toast().toast_Text->text, StoreNotice::message({PreferenceStore::Notice::MovedAside}));
+}
+
+class GalleryStoreSafety : public test::Gallery {};
+
+// The catalogue is where the lost progress shows first, so it is told there.
+TEST_F(GalleryStoreSafety, ADamagedStoreIsToldInTheCatalogueOnce) {
+  const std::filesystem::path store = data / "prefs.db";
+  std::ofstream(store, std::ios::binary) << std::string(3000, 'z');
+  Prefs::use(PreferenceStore::open(store));
+  open();
+  ASSERT_TRUE(Toast::current);
+  EXPECT_EQ(Toast::current->toast_Text->text, StoreNotice::message({PreferenceStore::Notice::MovedAside}));
+  EXPECT_EQ(Toast::current->_canvasGroup->alpha, 1.0f);
+
+  engine.advance(StoreNotice::kSeconds + 0.1);
+  EXPECT_EQ(Toast::current->_canvasGroup->alpha, 0.0f);
+  open();
+  EXPECT_EQ(Toast::current->_canvasGroup->alpha, 0.0f) << "told once";
 }
 
 TEST(StoreNoticeText, NamesEachProblemOnItsOwnLines) {
