@@ -1,5 +1,6 @@
 #include "catalogue/model_shelf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <system_error>
 #include <utility>
@@ -170,9 +171,11 @@ void ModelShelf::showProgress() {
   }
   if (progressBar) progressBar->fillAmount = fraction;
   if (progressText) {
-    std::string text = "Adding " + file;
-    if (progress.waiting > 0) text += " (" + std::to_string(progress.waiting) + " more waiting)";
-    progressText->text = text;
+    const std::string more =
+        progress.waiting > 0 ? " (" + std::to_string(progress.waiting) + " more waiting)" : "";
+    // One line across the bar: a long file name is shortened to leave room for the rest.
+    const std::size_t room = kProgressLineLength - std::min(kProgressLineLength / 2, more.size() + 7);
+    progressText->text = "Adding " + breakLines(file, room, 1) + more;
   }
 }
 

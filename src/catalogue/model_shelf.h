@@ -30,8 +30,9 @@ struct ModelImportOutcome;
 class ModelShelf : public Component {
  public:
   static constexpr float kToastSeconds = 3.0f;
-  static constexpr float kToastGap = 0.3f;             // between two messages of one drop
-  static constexpr std::size_t kToastLineLength = 38;  // characters
+  static constexpr float kToastGap = 0.3f;                // between two messages of one drop
+  static constexpr std::size_t kToastLineLength = 38;     // characters
+  static constexpr std::size_t kProgressLineLength = 40;  // characters across the import's bar
   // The layer the pictures are drawn in, which no other camera sees.
   static constexpr int32_t kPictureLayer = 9;
 

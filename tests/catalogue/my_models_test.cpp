@@ -384,6 +384,39 @@ TEST_F(MyModelsGallery, TheRemovePanelFitsALongNameOnItsCard) {
   }
 }
 
+// Where a dropped file's name is shown while it comes in: the import's bar, and the play
+// screen's toast.
+TEST_F(MyModelsGallery, ALongFileNameStaysWithinTheImportsBarAndThePlayScreensToast) {
+  const auto fits = [](const Text& text) {
+    const glm::vec2 drawn = text.preferredSize();
+    const Rect room = RectTransform::of(const_cast<SceneObject&>(text.object())).rect();
+    EXPECT_GT(drawn.x, 0.0f);
+    EXPECT_LE(drawn.x, room.width) << text.text;
+    EXPECT_LE(drawn.y, room.height) << text.text;
+  };
+  openMyModels();
+  drop(elsewhere("boat.vox", boxModel(3, 2, 2)));
+  settle();
+  const std::string longName = "The enchanted forest oak tree with golden leaves in autumn.vox";
+  drop(elsewhere(longName, boxModel(2, 2, 5)));
+  drop(elsewhere("second " + longName, boxModel(2, 5, 2)));
+  SceneObject& bar = *engine.find("Canvas")->findChild("BackgroundPanel/ImportProgress");
+  ASSERT_TRUE(bar.activeSelf());
+  const Text& progress = *bar.findChild("Message")->getComponent<Text>();
+  EXPECT_EQ(progress.text.find("Adding The enchanted"), 0u) << progress.text;
+  fits(progress);
+  settle();
+
+  tap(*myTile(0));
+  for (int i = 0; i < 5 && engine.sceneName() != "Main"; ++i) engine.frame(kStep);
+  ASSERT_EQ(engine.sceneName(), "Main");
+  drop(elsewhere("third " + longName, boxModel(5, 2, 2)));
+  ASSERT_TRUE(Toast::current);
+  EXPECT_EQ(toastText().find("Adding third The enchanted"), 0u) << toastText();
+  fits(*Toast::current->toast_Text);
+  ModelImport::waitIdle();
+}
+
 TEST_F(MyModelsGallery, StartingOverAFinishedModelShowsItsOwnPictureAgain) {
   openMyModels();
   drop(elsewhere("boat.vox", boxModel(5, 2, 2)));
