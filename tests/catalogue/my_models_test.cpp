@@ -403,7 +403,9 @@ TEST_F(MyModelsGallery, ALongFileNameStaysWithinTheImportsBarAndThePlayScreensTo
   SceneObject& bar = *engine.find("Canvas")->findChild("BackgroundPanel/ImportProgress");
   ASSERT_TRUE(bar.activeSelf());
   const Text& progress = *bar.findChild("Message")->getComponent<Text>();
-  EXPECT_EQ(progress.text.find("Adding The enchanted"), 0u) << progress.text;
+  // The first file or, once it is in, the second.
+  EXPECT_EQ(progress.text.find("Adding "), 0u) << progress.text;
+  EXPECT_NE(progress.text.find("The enchanted"), std::string::npos) << progress.text;
   fits(progress);
   settle();
 
