@@ -97,7 +97,8 @@ std::set<std::string> ModelShelf::passedOver;
 
 void ModelShelf::start() {
   if (emptyText) {
-    emptyText->text = "No models of your own yet.\n\nPut .vox files into\n" + MyModels::folder().string() +
+    emptyText->text = "No models of your own yet.\n\nPut .vox files into\n" +
+                      breakPath(MyModels::folder().string(), kEmptyViewLineLength) +
                       "\nor drop one onto this window.";
   }
   lookInFolder();

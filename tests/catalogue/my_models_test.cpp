@@ -35,6 +35,21 @@ TEST_F(MyModelsGallery, TheCatalogueOpensOnItsCategoriesAndMyModelsShowsWhereToP
   EXPECT_FALSE(emptyView().activeSelf());
 }
 
+TEST_F(MyModelsGallery, TheEmptyViewShowsALongFolderPathWithinTheScreen) {
+  // Where the desktop keeps a player's data, with a longer name than most.
+  const fs::path home = data / "home/alexandra.johnson/.local/share/Bloc Games/Bloc";
+  fs::create_directories(home);
+  DataFolders::configure(home);
+  openMyModels();
+  ASSERT_TRUE(emptyView().activeSelf());
+  const Text& text = *emptyView().getComponent<Text>();
+  const glm::vec2 drawn = text.preferredSize();
+  EXPECT_LE(drawn.x, RectTransform::of(emptyView()).rect().width) << text.text;
+  std::string joined = text.text;
+  std::erase(joined, '\n');
+  EXPECT_NE(joined.find((home / "My Models").string()), std::string::npos) << "the whole path, in lines";
+}
+
 TEST_F(MyModelsGallery, ADroppedModelIsImportedAndBecomesTheNextModelOfTheCategory) {
   openMyModels();
   const fs::path house = elsewhere("little house.vox", boxModel(4, 3, 2));
