@@ -137,7 +137,7 @@ void ModelShelf::tell(const std::string& message) {
 void ModelShelf::show(const std::string& message, bool moreToCome) {
   toldUntil_ = 0.0f;
   if (!Toast::current) return;
-  Toast::current->Show(breakLines(message, kToastLineLength), kToastSeconds);
+  Toast::current->Show(breakLines(message, kToastLineLength, kToastLines), kToastSeconds);
   // While files of one drop are still to come, each message is left up for its time, so the
   // player reads what became of every file and not only of the last. The toast's own hide
   // runs before the next message shows.
@@ -302,7 +302,8 @@ void ModelShelf::showAdded(int32_t model, const Picture& picture) {
 void ModelShelf::refuse(const ModelImportOutcome& outcome, const std::string& reason) {
   Log::error("My Models: " + outcome.fileName + " is not added: " + reason);
   if (!outcome.request.copyIntoFolder) passedOver.insert(fileState(outcome.request.file));
-  tell(outcome.fileName + ": " + reason);
+  // The name gets one line, so the reason shows whole.
+  tell(breakLines(outcome.fileName, kToastLineLength, 1) + ": " + reason);
 }
 
 }  // namespace bloc

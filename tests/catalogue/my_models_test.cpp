@@ -434,6 +434,20 @@ TEST_F(MyModelsGallery, ALongFileNameStaysWithinTheImportsBarAndThePlayScreensTo
   ModelImport::waitIdle();
 }
 
+TEST_F(MyModelsGallery, ARefusalOfAFileWithAVeryLongNameStaysOnTheToastsCard) {
+  openMyModels();
+  const std::string name =
+      "a model I made last summer at the lake with my sister and our two "
+      "cousins from the city, who visited for the whole of August.vox";
+  drop(elsewhere(name, {'n', 'o', 't', ' ', 'a', ' ', 'm', 'o', 'd', 'e', 'l'}));
+  settle();
+  const Text& message = *Toast::current->toast_Text;
+  ASSERT_EQ(message.text.find("a model I made"), 0u) << message.text;
+  const Rect card = RectTransform::of(*engine.find("Canvas")->findChild("Toast")).rect();
+  EXPECT_LE(message.preferredSize().x, card.width) << message.text;
+  EXPECT_LE(message.preferredSize().y, card.height) << message.text;
+}
+
 TEST_F(MyModelsGallery, StartingOverAFinishedModelShowsItsOwnPictureAgain) {
   openMyModels();
   drop(elsewhere("boat.vox", boxModel(5, 2, 2)));
