@@ -3,6 +3,7 @@
 #include "catalogue/model_import.h"
 #include "catalogue/model_shelf.h"
 #include "catalogue/my_models.h"
+#include "catalogue/text_lines.h"
 #include "frontend/small_components.h"
 #include "level/global_values.h"
 #include "platform/core/engine.h"
@@ -26,7 +27,8 @@ void ModelDrops::update() {
     engine().loadScene("Gallery");
   } else if (Toast::current) {
     const std::string what = files.size() == 1 ? files.front().filename().string() : "the models";
-    Toast::current->Show("Adding " + what + " to My Models", kToastSeconds);
+    // The play screen's toast holds two lines.
+    Toast::current->Show(breakLines("Adding " + what + " to My Models", kToastLineLength, 2), kToastSeconds);
   }
 }
 

@@ -6,6 +6,8 @@
 //
 // It sits on a process-wide object, so a drop is never missed while screens change.
 
+#include <cstddef>
+
 #include "platform/core/component.h"
 
 namespace bloc {
@@ -13,6 +15,7 @@ namespace bloc {
 class ModelDrops : public Component {
  public:
   static constexpr float kToastSeconds = 3.0f;
+  static constexpr std::size_t kToastLineLength = 30;  // characters of the play screen's toast
 
  protected:
   void update() override;

@@ -1,5 +1,6 @@
 #include "catalogue/model_shelf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <system_error>
 #include <utility>
@@ -96,7 +97,8 @@ std::set<std::string> ModelShelf::passedOver;
 
 void ModelShelf::start() {
   if (emptyText) {
-    emptyText->text = "No models of your own yet.\n\nPut .vox files into\n" + MyModels::folder().string() +
+    emptyText->text = "No models of your own yet.\n\nPut .vox files into\n" +
+                      breakPath(MyModels::folder().string(), kEmptyViewLineLength) +
                       "\nor drop one onto this window.";
   }
   lookInFolder();
@@ -135,7 +137,7 @@ void ModelShelf::tell(const std::string& message) {
 void ModelShelf::show(const std::string& message, bool moreToCome) {
   toldUntil_ = 0.0f;
   if (!Toast::current) return;
-  Toast::current->Show(breakLines(message, kToastLineLength), kToastSeconds);
+  Toast::current->Show(breakLines(message, kToastLineLength, kToastLines), kToastSeconds);
   // While files of one drop are still to come, each message is left up for its time, so the
   // player reads what became of every file and not only of the last. The toast's own hide
   // runs before the next message shows.
@@ -170,9 +172,11 @@ void ModelShelf::showProgress() {
   }
   if (progressBar) progressBar->fillAmount = fraction;
   if (progressText) {
-    std::string text = "Adding " + file;
-    if (progress.waiting > 0) text += " (" + std::to_string(progress.waiting) + " more waiting)";
-    progressText->text = text;
+    const std::string more =
+        progress.waiting > 0 ? " (" + std::to_string(progress.waiting) + " more waiting)" : "";
+    // One line across the bar: a long file name is shortened to leave room for the rest.
+    const std::size_t room = kProgressLineLength - std::min(kProgressLineLength / 2, more.size() + 7);
+    progressText->text = "Adding " + breakLines(file, room, 1) + more;
   }
 }
 
@@ -298,7 +302,8 @@ void ModelShelf::showAdded(int32_t model, const Picture& picture) {
 void ModelShelf::refuse(const ModelImportOutcome& outcome, const std::string& reason) {
   Log::error("My Models: " + outcome.fileName + " is not added: " + reason);
   if (!outcome.request.copyIntoFolder) passedOver.insert(fileState(outcome.request.file));
-  tell(outcome.fileName + ": " + reason);
+  // The name gets one line, so the reason shows whole.
+  tell(breakLines(outcome.fileName, kToastLineLength, 1) + ": " + reason);
 }
 
 }  // namespace bloc

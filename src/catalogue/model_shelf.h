@@ -30,8 +30,11 @@ struct ModelImportOutcome;
 class ModelShelf : public Component {
  public:
   static constexpr float kToastSeconds = 3.0f;
-  static constexpr float kToastGap = 0.3f;             // between two messages of one drop
-  static constexpr std::size_t kToastLineLength = 38;  // characters
+  static constexpr float kToastGap = 0.3f;                 // between two messages of one drop
+  static constexpr std::size_t kToastLineLength = 38;      // characters
+  static constexpr std::size_t kToastLines = 4;            // as many as the catalogue's toast holds
+  static constexpr std::size_t kProgressLineLength = 40;   // characters across the import's bar
+  static constexpr std::size_t kEmptyViewLineLength = 40;  // characters across the empty view
   // The layer the pictures are drawn in, which no other camera sees.
   static constexpr int32_t kPictureLayer = 9;
 

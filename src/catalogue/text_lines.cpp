@@ -70,4 +70,27 @@ std::string breakLines(const std::string& text, std::size_t width, std::size_t m
   return out;
 }
 
+std::string breakPath(const std::string& path, std::size_t width) {
+  if (width == 0) return path;
+  std::vector<std::string> lines(1);
+  std::size_t at = 0;
+  while (at < path.size()) {
+    const std::size_t slash = path.find('/', at);
+    const std::size_t end = slash == std::string::npos ? path.size() : slash + 1;
+    std::string piece = path.substr(at, end - at);
+    at = end;
+    if (!lines.back().empty() && lengthOf(lines.back()) + lengthOf(piece) > width) lines.emplace_back();
+    while (lengthOf(piece) > width) {
+      const std::size_t cut = bytesOf(piece, width);
+      lines.back() = piece.substr(0, cut);
+      piece.erase(0, cut);
+      lines.emplace_back();
+    }
+    lines.back() += piece;
+  }
+  std::string out;
+  for (std::size_t i = 0; i < lines.size(); ++i) out += (i ? "\n" : "") + lines[i];
+  return out;
+}
+
 }  // namespace bloc

@@ -13,4 +13,8 @@ namespace bloc {
 std::string breakLines(const std::string& text, std::size_t width,
                        std::size_t maxLines = std::numeric_limits<std::size_t>::max());
 
+// A folder's path in lines of at most `width` characters, broken after a "/" where it can, so
+// each line ends where a folder's name does; a name longer than a line is cut across lines.
+std::string breakPath(const std::string& path, std::size_t width);
+
 }  // namespace bloc

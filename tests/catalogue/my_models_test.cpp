@@ -35,6 +35,21 @@ TEST_F(MyModelsGallery, TheCatalogueOpensOnItsCategoriesAndMyModelsShowsWhereToP
   EXPECT_FALSE(emptyView().activeSelf());
 }
 
+TEST_F(MyModelsGallery, TheEmptyViewShowsALongFolderPathWithinTheScreen) {
+  // Where the desktop keeps a player's data, with a longer name than most.
+  const fs::path home = data / "home/alexandra.johnson/.local/share/Bloc Games/Bloc";
+  fs::create_directories(home);
+  DataFolders::configure(home);
+  openMyModels();
+  ASSERT_TRUE(emptyView().activeSelf());
+  const Text& text = *emptyView().getComponent<Text>();
+  const glm::vec2 drawn = text.preferredSize();
+  EXPECT_LE(drawn.x, RectTransform::of(emptyView()).rect().width) << text.text;
+  std::string joined = text.text;
+  std::erase(joined, '\n');
+  EXPECT_NE(joined.find((home / "My Models").string()), std::string::npos) << "the whole path, in lines";
+}
+
 TEST_F(MyModelsGallery, ADroppedModelIsImportedAndBecomesTheNextModelOfTheCategory) {
   openMyModels();
   const fs::path house = elsewhere("little house.vox", boxModel(4, 3, 2));
@@ -382,6 +397,55 @@ TEST_F(MyModelsGallery, TheRemovePanelFitsALongNameOnItsCard) {
     tap(*removal.findChild("No"));
     engine.advance(0.5);
   }
+}
+
+// Where a dropped file's name is shown while it comes in: the import's bar, and the play
+// screen's toast.
+TEST_F(MyModelsGallery, ALongFileNameStaysWithinTheImportsBarAndThePlayScreensToast) {
+  const auto fits = [](const Text& text) {
+    const glm::vec2 drawn = text.preferredSize();
+    const Rect room = RectTransform::of(const_cast<SceneObject&>(text.object())).rect();
+    EXPECT_GT(drawn.x, 0.0f);
+    EXPECT_LE(drawn.x, room.width) << text.text;
+    EXPECT_LE(drawn.y, room.height) << text.text;
+  };
+  openMyModels();
+  drop(elsewhere("boat.vox", boxModel(3, 2, 2)));
+  settle();
+  const std::string longName = "The enchanted forest oak tree with golden leaves in autumn.vox";
+  drop(elsewhere(longName, boxModel(2, 2, 5)));
+  drop(elsewhere("second " + longName, boxModel(2, 5, 2)));
+  SceneObject& bar = *engine.find("Canvas")->findChild("BackgroundPanel/ImportProgress");
+  ASSERT_TRUE(bar.activeSelf());
+  const Text& progress = *bar.findChild("Message")->getComponent<Text>();
+  // The first file or, once it is in, the second.
+  EXPECT_EQ(progress.text.find("Adding "), 0u) << progress.text;
+  EXPECT_NE(progress.text.find("The enchanted"), std::string::npos) << progress.text;
+  fits(progress);
+  settle();
+
+  tap(*myTile(0));
+  for (int i = 0; i < 5 && engine.sceneName() != "Main"; ++i) engine.frame(kStep);
+  ASSERT_EQ(engine.sceneName(), "Main");
+  drop(elsewhere("third " + longName, boxModel(5, 2, 2)));
+  ASSERT_TRUE(Toast::current);
+  EXPECT_EQ(toastText().find("Adding third The enchanted"), 0u) << toastText();
+  fits(*Toast::current->toast_Text);
+  ModelImport::waitIdle();
+}
+
+TEST_F(MyModelsGallery, ARefusalOfAFileWithAVeryLongNameStaysOnTheToastsCard) {
+  openMyModels();
+  const std::string name =
+      "a model I made last summer at the lake with my sister and our two "
+      "cousins from the city, who visited for the whole of August.vox";
+  drop(elsewhere(name, {'n', 'o', 't', ' ', 'a', ' ', 'm', 'o', 'd', 'e', 'l'}));
+  settle();
+  const Text& message = *Toast::current->toast_Text;
+  ASSERT_EQ(message.text.find("a model I made"), 0u) << message.text;
+  const Rect card = RectTransform::of(*engine.find("Canvas")->findChild("Toast")).rect();
+  EXPECT_LE(message.preferredSize().x, card.width) << message.text;
+  EXPECT_LE(message.preferredSize().y, card.height) << message.text;
 }
 
 TEST_F(MyModelsGallery, StartingOverAFinishedModelShowsItsOwnPictureAgain) {

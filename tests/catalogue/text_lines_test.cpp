@@ -40,5 +40,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"Remove \"a very long name of a model\"?", 12, 2, "Remove \"a\nvery long..."},
                       Case{"one two", 3, 1, "..."}, Case{"one two", 9, 1, "one two"}));
 
+TEST(BreakPath, BreaksAfterAFoldersNameAndCutsANameLongerThanALine) {
+  EXPECT_EQ(breakPath("/home/someone/.local/share/Bloc Games/Bloc/My Models", 30),
+            "/home/someone/.local/share/\nBloc Games/Bloc/My Models");
+  EXPECT_EQ(breakPath("/short/path", 30), "/short/path");
+  EXPECT_EQ(breakPath("/a/averyveryverylongname/b", 8), "/a/\naveryver\nyverylon\ngname/b");
+  EXPECT_EQ(breakPath("", 8), "");
+}
+
 }  // namespace
 }  // namespace bloc
