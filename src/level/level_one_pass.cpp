@@ -34,6 +34,17 @@ bool onlyWhitespace(std::string_view text) {
   return text.empty() || text.find_first_not_of(" \t\n\r") == std::string_view::npos;
 }
 
+// Hands each field of a record to `field`, and stops at the first it refuses.
+template <typename Field>
+bool eachField(ondemand::object fields, Field&& field) {
+  for (auto entry : fields) {
+    ondemand::raw_json_string key;
+    ondemand::value value;
+    if (entry.key().get(key) || entry.value().get(value) || !field(key, value)) return false;
+  }
+  return true;
+}
+
 // Fills a Model and checks each record once it is read, while its texts are still in the
 // cache. Every step answers whether the pass can vouch for what it read; a key the records do
 // not have answers no, since on demand would skip its value without checking it.
@@ -45,30 +56,25 @@ class OnePassReader {
   bool readModel(ondemand::object fields, Model& model) {
     // Parts are checked against the palette as they are read, so it must come first, once.
     bool palette = false, groups = false;
-    for (auto entry : fields) {
-      ondemand::raw_json_string key;
-      ondemand::value value;
-      if (entry.key().get(key) || entry.value().get(value)) return false;
-      bool ok = false;
-      if (keyIs(key, "boundaries")) {
-        ok = readText(value, model.boundaries);
-      } else if (keyIs(key, "pos")) {
-        ok = readText(value, model.pos);
-      } else if (keyIs(key, "rot")) {
-        ok = readText(value, model.rot);
-      } else if (keyIs(key, "sca")) {
-        ok = readText(value, model.sca);
-      } else if (keyIs(key, "col")) {
-        ok = !palette && !groups && readPalette(value, model.col);
+    const bool read = eachField(fields, [&](ondemand::raw_json_string key, ondemand::value value) {
+      if (keyIs(key, "boundaries")) return readText(value, model.boundaries);
+      if (keyIs(key, "pos")) return readText(value, model.pos);
+      if (keyIs(key, "rot")) return readText(value, model.rot);
+      if (keyIs(key, "sca")) return readText(value, model.sca);
+      if (keyIs(key, "col")) {
+        const bool ok = !palette && !groups && readPalette(value, model.col);
         palette = true;
         paletteSize_ = model.col.size();
-      } else if (keyIs(key, "parent")) {
-        ok = palette && !groups && readGroups(value, model.parent);
-        groups = true;
+        return ok;
       }
-      if (!ok) return false;
-    }
-    return !model.parent.empty() && checkModelFields(model).ok();
+      if (keyIs(key, "parent")) {
+        const bool ok = palette && !groups && readGroups(value, model.parent);
+        groups = true;
+        return ok;
+      }
+      return false;
+    });
+    return read && !model.parent.empty() && checkModelFields(model).ok();
   }
 
  private:
@@ -94,20 +100,13 @@ class OnePassReader {
   }
 
   bool readGroup(ondemand::object fields, Parent& group) {
-    for (auto entry : fields) {
-      ondemand::raw_json_string key;
-      ondemand::value value;
-      if (entry.key().get(key) || entry.value().get(value)) return false;
-      bool ok = false;
-      if (keyIs(key, "pos")) {
-        ok = readText(value, group.pos);
-      } else if (keyIs(key, "child")) {
-        // A second list would replace parts already counted.
-        ok = group.child.empty() && readParts(value, group.child);
-      }
-      if (!ok) return false;
-    }
-    return checkGroupFields(group).ok();
+    const bool read = eachField(fields, [&](ondemand::raw_json_string key, ondemand::value value) {
+      if (keyIs(key, "pos")) return readText(value, group.pos);
+      // A second list would replace parts already counted.
+      if (keyIs(key, "child")) return group.child.empty() && readParts(value, group.child);
+      return false;
+    });
+    return read && checkGroupFields(group).ok();
   }
 
   // The parts go into one list kept for every group, then into the group at their number: a
@@ -126,25 +125,15 @@ class OnePassReader {
   }
 
   bool readPart(ondemand::object fields, Child& part) {
-    for (auto entry : fields) {
-      ondemand::raw_json_string key;
-      ondemand::value value;
-      if (entry.key().get(key) || entry.value().get(value)) return false;
-      bool ok = false;
-      if (keyIs(key, "pos")) {
-        ok = readText(value, part.pos);
-      } else if (keyIs(key, "rot")) {
-        ok = readText(value, part.rot);
-      } else if (keyIs(key, "sca")) {
-        ok = readText(value, part.sca);
-      } else if (keyIs(key, "col")) {
-        ok = readInt32(value, part.col);
-      } else if (keyIs(key, "mesh")) {
-        ok = readInt32(value, part.mesh);
-      }
-      if (!ok) return false;
-    }
-    return partIsPlayable(part, paletteSize_, meshes_);
+    const bool read = eachField(fields, [&](ondemand::raw_json_string key, ondemand::value value) {
+      if (keyIs(key, "pos")) return readText(value, part.pos);
+      if (keyIs(key, "rot")) return readText(value, part.rot);
+      if (keyIs(key, "sca")) return readText(value, part.sca);
+      if (keyIs(key, "col")) return readInt32(value, part.col);
+      if (keyIs(key, "mesh")) return readInt32(value, part.mesh);
+      return false;
+    });
+    return read && partIsPlayable(part, paletteSize_, meshes_);
   }
 
   // A text without escapes, as every text a writer makes, is viewed where it stands in the

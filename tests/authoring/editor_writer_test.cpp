@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "authoring/editor_fixture.h"
+#include "support/file_text.h"
 
 namespace bloc {
 namespace {
@@ -14,11 +15,6 @@ using test::kGreen;
 using test::kRed;
 using test::modelOf;
 using test::part;
-
-std::string fileText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // Every step of the export but the writer.
 void prepare(Editor& tool) {
@@ -39,7 +35,7 @@ class EditorWriter : public test::EditorTest {
 TEST_F(EditorWriter, OnePartExportsWithItsPoseOnTheModelRoot) {
   Editor& tool = build(modelOf("single", {group("a", {part("p", {1, 2, 3}, {1, 0.5f, 0.25f, 1})})}));
   ASSERT_TRUE(tool.setUp().ok());
-  const std::string text = fileText(levelFile("single"));
+  const std::string text = test::fileText(levelFile("single"));
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.front(), '{');  // no byte-order mark
   EXPECT_EQ(text.find('\n'), std::string::npos);
@@ -75,12 +71,12 @@ TEST_F(EditorWriter, ColoursThatDifferOnlyInAlphaAreWrittenAsTwoEqualTexts) {
 TEST_F(EditorWriter, ExportingAgainReplacesTheFile) {
   Editor& tool = build(modelOf("again", {group("a", {part("p", {0, 0, 20}, kRed)})}));
   ASSERT_TRUE(tool.setUp().ok());
-  const std::string first = fileText(levelFile("again"));
+  const std::string first = test::fileText(levelFile("again"));
   engine.destroyNow(*root().child(root().childCount() - 1));
   partAt(0, 0).getComponent<MeshRenderer>()->sharedMaterial = std::make_shared<Material>(kGreen);
   partAt(0, 0).transform().setPosition({4, 0, 20});
   ASSERT_TRUE(tool.setUp().ok());
-  const std::string second = fileText(levelFile("again"));
+  const std::string second = test::fileText(levelFile("again"));
   EXPECT_NE(second, first);
   EXPECT_EQ(second, writeLevel(tool.model));
   EXPECT_EQ(tool.model.parent[0].child[0].col, 1);
@@ -96,7 +92,7 @@ TEST_F(EditorWriter, ASecondSetUpMeasuresTheFrameAgain) {
   EXPECT_EQ(root().child(1)->name(), "Boundary");
   EXPECT_EQ(tool.model.parent.size(), 1u);
   EXPECT_NE(tool.model.boundaries.str(), first) << "measured again around the moved part";
-  EXPECT_EQ(fileText(levelFile("twice")), writeLevel(tool.model));
+  EXPECT_EQ(test::fileText(levelFile("twice")), writeLevel(tool.model));
 }
 
 TEST(EditorWriterNames, APartNameThatIsNoPaletteIndexStopsTheExportThere) {

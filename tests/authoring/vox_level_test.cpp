@@ -24,6 +24,7 @@
 #include "platform/core/log.h"
 #include "platform/io/shipped_files.h"
 #include "play/shapes.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 namespace bloc {
@@ -32,11 +33,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<uint8_t> bytesOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string textOf(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -128,7 +124,7 @@ TEST_F(SampleVoxLevels, TheToolsExportWritesTheSameLevelText) {
     ASSERT_TRUE(level.ok()) << level.error();
     ASSERT_TRUE(report->fit.has_value());
     EXPECT_EQ(*report->fit, level->fit);
-    EXPECT_EQ(textOf(report->levelFile), level->levelText);
+    EXPECT_EQ(test::fileText(report->levelFile), level->levelText);
     ++compared;
   }
   ShippedFiles::reset();

@@ -12,6 +12,7 @@
 
 #include "level/level_check.h"
 #include "level/triple.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 namespace bloc {
@@ -21,11 +22,6 @@ using nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
 const fs::path kLevels = fs::path(BLOC_FIXTURES_DIR) / "levels";
-
-std::string readText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void writeText(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
@@ -40,7 +36,7 @@ std::vector<fs::path> filesIn(const fs::path& folder) {
 // two_groups.json: palette of 3, group 0 with parts (col 0, mesh 3) and (col 2, mesh 7),
 // group 1 with one part (col 1, mesh 3).
 std::string editedLevel(const std::function<void(ordered_json&)>& edit) {
-  ordered_json level = ordered_json::parse(readText(kLevels / "two_groups.json"));
+  ordered_json level = ordered_json::parse(test::fileText(kLevels / "two_groups.json"));
   edit(level);
   return level.dump();
 }
@@ -214,13 +210,13 @@ TEST(LevelFile, FixtureIsReadAndWrittenBackByteForByte) {
   EXPECT_EQ(level->parent[0].child.size(), 2u);
   EXPECT_EQ(level->parent[1].child.size(), 1u);
   EXPECT_EQ(level->parent[1].pos, "0.0000,1.5000,-0.5000");
-  EXPECT_EQ(writeLevel(*level), readText(kLevels / "two_groups.json"));
+  EXPECT_EQ(writeLevel(*level), test::fileText(kLevels / "two_groups.json"));
 }
 
 // The texts of a read level live in one buffer of their own: not in the text handed to the
 // reader, not in the parser's, which the next read reuses, and not only while the Model lives.
 TEST(LevelFile, ReadTextsOutliveTheInputTheNextReadAndTheModel) {
-  std::string text = readText(kLevels / "two_groups.json");
+  std::string text = test::fileText(kLevels / "two_groups.json");
   std::optional<Child> kept;
   Parent group;
   LevelText palette;
@@ -242,7 +238,7 @@ TEST(LevelFile, ReadTextsOutliveTheInputTheNextReadAndTheModel) {
     group = first->parent[1];
     palette = first->col[2];
   }
-  const Model again = *parseLevel(readText(kLevels / "two_groups.json"), "again.json");
+  const Model again = *parseLevel(test::fileText(kLevels / "two_groups.json"), "again.json");
   EXPECT_EQ(*kept, again.parent[0].child[0]);
   EXPECT_EQ(group, again.parent[1]);
   EXPECT_EQ(palette, again.col[2]);
@@ -445,7 +441,7 @@ TEST(LevelFile, RefusesBrokenLevelsNamingTheFileAndTheFirstProblem) {
 TEST(LevelFile, AFileLargerThanALevelMayBeIsRefusedUnread) {
   test::TempDir dir;
   const fs::path file = dir / "huge.json";
-  writeText(file, readText(kLevels / "two_groups.json"));
+  writeText(file, test::fileText(kLevels / "two_groups.json"));
   // Sparse, so the test costs no disk; reading it would ask for 3 GB of memory.
   fs::resize_file(file, std::uintmax_t{3} << 30);
   Result<Model> level = readLevelFile(file);
@@ -455,7 +451,7 @@ TEST(LevelFile, AFileLargerThanALevelMayBeIsRefusedUnread) {
 }
 
 TEST(LevelFile, MessageNamesFileGroupAndPart) {
-  ordered_json level = ordered_json::parse(readText(kLevels / "two_groups.json"));
+  ordered_json level = ordered_json::parse(test::fileText(kLevels / "two_groups.json"));
   for (int i = 0; i < 3; ++i) level["col"].push_back("0.5000,0.5000,0.5000");
   level["parent"].push_back(level["parent"][0]);
   for (int i = 0; i < 4; ++i) level["parent"][2]["child"].push_back(level["parent"][0]["child"][0]);
@@ -487,7 +483,7 @@ TEST(LevelFile, WriteFileCreatesTheFolderAndReplacesWholeFiles) {
 TEST(LevelFile, FailedWriteKeepsWhatWasThere) {
   test::TempDir dir;
   fs::path file = dir / "1.json";
-  const std::string old = readText(kLevels / "two_groups.json");
+  const std::string old = test::fileText(kLevels / "two_groups.json");
   writeText(file, old);
   Result<Model> level = readLevelFile(file);
   ASSERT_TRUE(level.ok()) << level.error();
@@ -506,7 +502,7 @@ TEST(LevelFile, FailedWriteKeepsWhatWasThere) {
   ASSERT_FALSE(blocked.ok());
   EXPECT_NE(blocked.error().find("2.json: not written"), std::string::npos) << blocked.error();
 
-  EXPECT_EQ(readText(file), old);
+  EXPECT_EQ(test::fileText(file), old);
   auto files = filesIn(dir.path());
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<fs::path>{"1.json", "2.json"}));

@@ -13,6 +13,7 @@
 
 #include "level/level_check.h"
 #include "level/level_full_reader.h"
+#include "support/file_text.h"
 
 namespace bloc {
 namespace {
@@ -22,18 +23,13 @@ namespace fs = std::filesystem;
 
 const fs::path kLevels = fs::path(BLOC_FIXTURES_DIR) / "levels";
 
-std::string readText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
 std::shared_ptr<const simdjson::padded_string> padded(const std::string& text) {
   return std::make_shared<const simdjson::padded_string>(text);
 }
 
 // two_groups.json: palette of 3, group 0 with parts (col 0, mesh 3) and (col 2, mesh 7),
 // group 1 with one part (col 1, mesh 3).
-const std::string kTwoGroups = readText(kLevels / "two_groups.json");
+const std::string kTwoGroups = test::fileText(kLevels / "two_groups.json");
 
 std::string edited(const std::function<void(ordered_json&)>& edit) {
   ordered_json level = ordered_json::parse(kTwoGroups);
@@ -57,7 +53,7 @@ TEST(LevelOnePass, ReadsGoodLevelsAsTheFullReaderDoes) {
     std::string text;
   } cases[] = {
       {"as written", kTwoGroups},
-      {"a shipped house", readText(kLevels / "cottage.json")},
+      {"a shipped house", test::fileText(kLevels / "cottage.json")},
       {"indented", ordered_json::parse(kTwoGroups).dump(2)},
       {"spaces around every token", replaced(replaced(kTwoGroups, "\"pos\":\"0.0000,1.5000,-0.5000\",",
                                                       " \"pos\" :\t\"0.0000,1.5000,-0.5000\" ,\r\n"),

@@ -6,17 +6,13 @@
 #include <iterator>
 
 #include "platform/device/url_opener.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 namespace bloc {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contentOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 class DesktopShare : public ::testing::Test {
  protected:
@@ -60,8 +56,8 @@ TEST_F(DesktopShare, LeavesThePictureAndTheTextInTheFolderOpensItAndCopiesTheTex
   EXPECT_EQ(files[1].extension(), ".txt");
   EXPECT_EQ(files[0].stem(), files[1].stem());
   EXPECT_TRUE(files[0].filename().string().starts_with("Bloc_"));
-  EXPECT_EQ(contentOf(files[0]), "png bytes");
-  EXPECT_EQ(contentOf(files[1]), "Bloc\n\nLook at this\nhttps://store/x\n");
+  EXPECT_EQ(test::fileText(files[0]), "png bytes");
+  EXPECT_EQ(test::fileText(files[1]), "Bloc\n\nLook at this\nhttps://store/x\n");
   EXPECT_EQ(clipboard, content.text);
   EXPECT_EQ(opened->opened, std::vector<std::string>{"file://" + pictures.path().string() + "/Bloc%20Shared"})
       << "the blank is written as an address writes it";

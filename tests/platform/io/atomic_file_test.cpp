@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 namespace bloc {
@@ -17,11 +18,6 @@ namespace fs = std::filesystem;
 void writeBytes(const fs::path& file, std::string_view bytes) {
   fs::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::string readBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The id of a process that has ended.
@@ -51,7 +47,7 @@ TEST(AtomicFile, StaleTemporariesOfEndedProcessesAreRemovedAndNothingElse) {
 
   EXPECT_EQ(removeStaleTemporaries(dir.path()), 2);
   for (const auto& f : stale) EXPECT_FALSE(fs::exists(f)) << f;
-  for (const auto& f : kept) EXPECT_EQ(readBytes(f), "keep") << f;
+  for (const auto& f : kept) EXPECT_EQ(test::fileText(f), "keep") << f;
   EXPECT_EQ(removeStaleTemporaries(dir / "missing"), 0);
 }
 
@@ -60,7 +56,7 @@ TEST(AtomicFile, AWriteWithALaterFolderSyncIsWholeAtOnce) {
   ASSERT_TRUE(writeFileAtomically(dir / "a.json", std::string_view("first"), FolderSync::Later));
   ASSERT_TRUE(writeFileAtomically(dir / "a.json", std::string_view("second"), FolderSync::Later));
   ASSERT_TRUE(syncFolder(dir.path()));
-  EXPECT_EQ(readBytes(dir / "a.json"), "second");
+  EXPECT_EQ(test::fileText(dir / "a.json"), "second");
   EXPECT_FALSE(syncFolder(dir / "missing").ok());
   int files = 0;
   for (const auto& entry : fs::directory_iterator(dir.path()))

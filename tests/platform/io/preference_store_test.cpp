@@ -20,6 +20,7 @@
 
 #include "platform/core/log.h"
 #include "platform/io/prefs.h"
+#include "support/file_text.h"
 #include "support/temp_dir.h"
 
 namespace bloc {
@@ -30,11 +31,6 @@ namespace fs = std::filesystem;
 constexpr int32_t kIntFallback = -7;
 constexpr float kFloatFallback = -7.5f;
 const std::string kTextFallback = "fallback";
-
-std::string readBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void writeBytes(const fs::path& file, std::string_view bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
@@ -247,9 +243,9 @@ TEST_P(DamagedStore, IsMovedAsideIntactAndAFreshStoreWorks) {
   test::TempDir dir;
   const fs::path db = dir / "prefs.db";
   GetParam().damage(db);
-  const std::string original = readBytes(db);
+  const std::string original = test::fileText(db);
   const bool hadWal = fs::exists(dir / "prefs.db-wal");
-  const std::string originalWal = hadWal ? readBytes(dir / "prefs.db-wal") : "";
+  const std::string originalWal = hadWal ? test::fileText(dir / "prefs.db-wal") : "";
 
   auto store = PreferenceStore::open(db);
 
@@ -257,14 +253,14 @@ TEST_P(DamagedStore, IsMovedAsideIntactAndAFreshStoreWorks) {
   const auto aside = filesStartingWith(dir.path(), "prefs.db.corrupt-");
   ASSERT_FALSE(aside.empty());
   const fs::path copy = aside[0];
-  EXPECT_EQ(readBytes(copy), original);
+  EXPECT_EQ(test::fileText(copy), original);
   for (const auto& file : aside) {
     EXPECT_TRUE(file == copy || file.string() == copy.string() + "-wal" ||
                 file.string() == copy.string() + "-shm")
         << file;
   }
   if (hadWal) {
-    EXPECT_EQ(readBytes(copy.string() + "-wal"), originalWal);
+    EXPECT_EQ(test::fileText(copy.string() + "-wal"), originalWal);
   }
   EXPECT_TRUE(loggedErrorNaming(db.string(), copy.string()));
   EXPECT_EQ(store->file(), db);
@@ -320,7 +316,7 @@ TEST(PreferenceStore, RepeatedDamageNeverOverwritesAnEarlierCopy) {
   std::vector<std::string> contents;
   for (const auto& file : filesStartingWith(dir.path(), "prefs.db.corrupt-")) {
     if (!file.string().ends_with("-wal") && !file.string().ends_with("-shm")) {
-      contents.push_back(readBytes(file));
+      contents.push_back(test::fileText(file));
     }
   }
   std::sort(contents.begin(), contents.end());
@@ -340,7 +336,7 @@ TEST(PreferenceStore, UnwritableFolderFallsBackToMemory) {
   EXPECT_TRUE(Log::contains((dir / "not-a-folder" / "prefs.db").string(), LogLevel::Error));
   ASSERT_TRUE(store->setString("k", "kept for this run"));
   EXPECT_EQ(store->getString("k"), "kept for this run");
-  EXPECT_EQ(readBytes(dir / "not-a-folder"), "x");
+  EXPECT_EQ(test::fileText(dir / "not-a-folder"), "x");
 }
 
 // Runs `body` in a child process whose files cannot grow at all, as on a full disk, until it
