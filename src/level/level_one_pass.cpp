@@ -151,8 +151,11 @@ class OnePassReader {
       out = LevelText(unescaped);
       return true;
     }
-    // The value is left unread, so nothing but whitespace may stand between it and the next token.
     if (close == std::string_view::npos || !onlyWhitespace(body.substr(close + 1))) return false;
+    // Taken as a raw string, not unescaped, but taken: on demand skips a value left unread by
+    // bracket depth alone, and would let a stray ':' or '}' after it through.
+    ondemand::raw_json_string taken;
+    if (value.get_raw_json_string().get(taken)) return false;
     out = LevelText(text, keeper_);
     return true;
   }

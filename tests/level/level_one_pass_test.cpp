@@ -107,6 +107,13 @@ TEST(LevelOnePass, LeavesNoProblemUnseen) {
       {"a bracket after the model", kTwoGroups + "]", "not valid JSON"},
       {"bytes after a text", replaced(kTwoGroups, "\"0.0000,1.5000,-0.5000\"", "\"0.0000,1.5000,-0.5000\"x"),
        "not valid JSON"},
+      // A text the pass views without reading is skipped over by bracket depth alone.
+      {"a colon and a brace after a palette text",
+       replaced(kTwoGroups, "\"0.2500,0.5000,0.7500\"]", "\"0.2500,0.5000,0.7500\":}]"), "not valid JSON"},
+      {"a colon after a part's text",
+       replaced(kTwoGroups, "\"sca\":\"1.0000,1.0000,1.0000\",\"col\":0",
+                "\"sca\":\"1.0000,1.0000,1.0000\":\"col\":0"),
+       "not valid JSON"},
       {"a bad escape in a text",
        replaced(kTwoGroups, "\"0.0000,1.5000,-0.5000\"", R"("0.0000,1.5000,-0.5000\q")"), "not valid JSON"},
       {"a broken literal in an unknown key", replaced(kTwoGroups, "\"pos\"", "\"note\":tru,\"pos\""),
