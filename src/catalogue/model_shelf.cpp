@@ -166,7 +166,8 @@ void ModelShelf::showProgress() {
   const ModelImportOutcome* next = ModelImport::peek();
   std::string file = progress.fileName;
   float fraction = progress.fraction;
-  if (adding_ && next) {
+  // Being added, or done and waiting while the worker has nothing in hand: the outcome's file.
+  if (next && (adding_ || file.empty())) {
     file = next->fileName;
     fraction = 1.0f;
   }

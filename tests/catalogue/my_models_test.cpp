@@ -399,6 +399,27 @@ TEST_F(MyModelsGallery, TheRemovePanelFitsALongNameOnItsCard) {
   }
 }
 
+// Files imported faster than the catalogue adds them wait with the worker idle: the bar still
+// names the one it is adding or the next, in every frame it shows.
+TEST_F(MyModelsGallery, TheImportsBarNamesAFileInEveryFrameItShows) {
+  openMyModels();
+  drop(elsewhere("tower.vox", boxModel(2, 2, 6)));
+  drop(elsewhere("wall.vox", boxModel(6, 1, 3)));
+  drop(elsewhere("arch.vox", boxModel(3, 1, 3)));
+  ModelImport::waitIdle();
+  SceneObject& bar = *engine.find("Canvas")->findChild("BackgroundPanel/ImportProgress");
+  const Text& progress = *bar.findChild("Message")->getComponent<Text>();
+  int shown = 0;
+  for (int i = 0; i < 100 && (ModelImport::progress().busy || bar.activeSelf()); ++i) {
+    engine.frame(kStep);
+    if (!bar.activeSelf()) continue;
+    ++shown;
+    EXPECT_TRUE(progress.text.find(".vox") != std::string::npos) << "frame " << i << ": " << progress.text;
+  }
+  EXPECT_GT(shown, 0);
+  EXPECT_EQ(shownModels(), 3);
+}
+
 // Where a dropped file's name is shown while it comes in: the import's bar, and the play
 // screen's toast.
 TEST_F(MyModelsGallery, ALongFileNameStaysWithinTheImportsBarAndThePlayScreensToast) {
