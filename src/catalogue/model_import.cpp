@@ -161,6 +161,10 @@ ModelImport::Progress ModelImport::progress() {
   if (w.current) {
     p.fileName = fileNameOf(w.current->file);
     p.fraction = w.fraction;
+  } else if (!w.requests.empty()) {
+    // The worker is starting, or between two files: the first waiting is the one it takes next.
+    p.fileName = fileNameOf(w.requests.front().file);
+    --p.waiting;
   }
   return p;
 }

@@ -13,6 +13,8 @@
 #include "authoring/vox_fit.h"
 #include "catalogue/my_models.h"
 #include "level/level_file.h"
+#include "my_models_fixture.h"
+#include "support/temp_dir.h"
 
 namespace bloc {
 namespace {
@@ -76,6 +78,32 @@ TEST_F(ModelImportTest, AFileAskedForTwiceIsImportedOnce) {
   EXPECT_EQ(importAll({cat, cat, samples / "." / "chr_cat.vox"}).size(), 1u);
   EXPECT_FALSE(ModelImport::pending(cat));
   EXPECT_FALSE(ModelImport::progress().busy);
+}
+
+// From the moment a file is asked for until its outcome is ready, the progress names a file:
+// the worker's thread starting up, or between two files, is no moment of "Adding " alone.
+TEST_F(ModelImportTest, TheProgressNamesAFileFromTheMomentOneIsAskedFor) {
+  test::TempDir dir;
+  int32_t asked = 0;
+  const auto namesAFile = [&] {
+    const ModelImport::Progress progress = ModelImport::progress();
+    if (progress.ready < asked) {
+      EXPECT_FALSE(progress.fileName.empty())
+          << progress.ready << " ready, " << progress.waiting << " waiting";
+    }
+    return progress.ready < asked;
+  };
+  for (const char* name : {"a.vox", "b.vox", "c.vox"}) {
+    const std::vector<std::uint8_t> bytes = test::checkerModel(6);
+    std::ofstream(dir / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ModelImport::request({.file = dir / name});
+    ++asked;
+    namesAFile();
+  }
+  for (int polls = 0; polls < 1'000'000 && namesAFile(); ++polls) {
+  }
+  ModelImport::waitIdle();
 }
 
 TEST(MyModelsHash, TellsContentsApartByLengthAndBytes) {
